@@ -1,18 +1,27 @@
 #include "dialogs/ActionEditing.h"
 
-#include "dialogs/EditActionSheet.h"
-#include "dialogs/EditInternetPage.h"
-#include "dialogs/EditKeyPage.h"
-#include "dialogs/EditMenuPage.h"
-#include "dialogs/EditPageLoad.h"
-#include "dialogs/EditRunPage.h"
 #include "dialogs/EditScript.h"
-#include "dialogs/EditSoundPage.h"
-#include "dialogs/EditSystemPage.h"
-#include "dialogs/EditTextPage.h"
 #include "system/Resources.h"
 
 namespace corvane {
+
+ActionSheet::ActionSheet(ActionSheetKind kind, int preset)
+    : m_kind(kind), m_sheet(LoadResString(IDS_ACTION_PROPERTIES), kind == ActionSheetKind::List ? -1 : preset) {
+  if (kind == ActionSheetKind::List) {
+    m_sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&m_run, &m_internet, &m_key, &m_load, &m_sound})
+      m_sheet.AddPage(page);
+  } else {
+    for (CPropertyPage* page :
+         std::initializer_list<CPropertyPage*>{&m_run, &m_internet, &m_key, &m_sound, &m_text, &m_menu, &m_system})
+      m_sheet.AddPage(page);
+  }
+}
+
+void ActionSheet::SetSource(CAction* action) {
+  if (action) m_sheet.m_nStartPage = GetActionSheetStartPage(action, m_kind == ActionSheetKind::List);
+  m_sheet.m_pSourceAction = action;
+}
 
 int GetActionSheetStartPage(const CAction* action, bool listSheet) {
   if (!action) return 0;
@@ -37,40 +46,22 @@ int GetActionSheetStartPage(const CAction* action, bool listSheet) {
 }
 
 namespace {
-CAction* RunSheet(CEditActionSheet& sheet, CAction* action, bool listSheet) {
-  if (action) sheet.m_nStartPage = GetActionSheetStartPage(action, listSheet);
-  sheet.m_pSourceAction = action;
+CAction* RunSheet(ActionSheet& built, CAction* action) {
+  built.SetSource(action);
   // A host without a screen may hand the user's part over in an edit script.
   std::unique_ptr<ScopedDialogUser> scripted = MakeEnvironmentEditScriptUser();
-  return sheet.DoModal() == IDOK ? sheet.TakeResult() : nullptr;
+  return built.Sheet().DoModal() == IDOK ? built.Sheet().TakeResult() : nullptr;
 }
 }  // namespace
 
 CAction* EditActionInSheet(CAction* action, int preset) {
-  CEditActionSheet sheet(LoadResString(IDS_ACTION_PROPERTIES), preset);
-  CEditRunPage run;
-  CEditInternetPage internet;
-  CEditKeyPage key;
-  CEditSoundPage sound;
-  CEditTextPage text;
-  CEditMenuPage menu;
-  CEditSystemPage system;
-  for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&run, &internet, &key, &sound, &text, &menu, &system})
-    sheet.AddPage(page);
-  return RunSheet(sheet, action, false);
+  ActionSheet built(ActionSheetKind::Full, preset);
+  return RunSheet(built, action);
 }
 
 CAction* EditListActionInSheet(CAction* action) {
-  CEditActionSheet sheet(LoadResString(IDS_ACTION_PROPERTIES), -1);
-  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  CEditRunPage run;
-  CEditInternetPage internet;
-  CEditKeyPage key;
-  CEditPageLoad load;
-  CEditSoundPage sound;
-  for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&run, &internet, &key, &load, &sound})
-    sheet.AddPage(page);
-  return RunSheet(sheet, action, true);
+  ActionSheet built(ActionSheetKind::List, -1);
+  return RunSheet(built, action);
 }
 
 }  // namespace corvane

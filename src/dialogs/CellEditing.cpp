@@ -1,13 +1,11 @@
 // Editing a hot cell and the surface in their property sheets: the pages
 // work on a copy; OK takes the edited values over, Cancel leaves the
 // object as it was.
+#include "dialogs/CellEditing.h"
+
 #include <memory>
 
 #include "dialogs/EditScript.h"
-#include "dialogs/PageCellProperty.h"
-#include "dialogs/PageCellSelectIcon.h"
-#include "dialogs/PageLayout.h"
-#include "dialogs/PageSelectBmp.h"
 #include "surface/HotCell.h"
 #include "surface/Surface.h"
 
@@ -17,21 +15,31 @@ namespace {
 constexpr const char* kPropertiesCaption = "Properties";
 }
 
+CellSheet::CellSheet(CHotCell* cell) : m_sheet(kPropertiesCaption) {
+  m_property.m_pCell = cell;
+  m_icon.m_pCell = cell;
+  m_sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  m_sheet.AddPage(&m_property);
+  m_sheet.AddPage(&m_icon);
+}
+
+SurfaceSheet::SurfaceSheet(CSurface* surface) : m_sheet(kPropertiesCaption) {
+  m_layout.m_pSurface = surface;
+  m_bitmap.m_pSurface = surface;
+  m_sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  m_sheet.AddPage(&m_layout);
+  m_sheet.AddPage(&m_bitmap);
+}
+
 int CHotCell::OnProperty() {
   std::unique_ptr<CHotCell> copy(static_cast<CHotCell*>(Clone()));
   if (!copy) return 0;
 
-  CPageCellProperty property;
-  CPageCellSelectIcon icon;
-  property.m_pCell = copy.get();
-  icon.m_pCell = copy.get();
-  CPropertySheet sheet(kPropertiesCaption);
-  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  sheet.AddPage(&property);
-  sheet.AddPage(&icon);
+  CellSheet sheet(copy.get());
   // A host without a screen may play the sheet from an edit script.
   std::unique_ptr<ScopedDialogUser> scripted = MakeEnvironmentEditScriptUser();
-  if (sheet.DoModal() != IDOK) return 0;
+  if (sheet.Sheet().DoModal() != IDOK) return 0;
+  const CPageCellProperty& property = sheet.PropertyPage();
 
   // The font object moves from the copy to the cell.
   delete m_pTextFont;
@@ -49,16 +57,10 @@ int CSurface::OnProperty() {
   std::unique_ptr<CSurface> copy(static_cast<CSurface*>(Clone()));
   if (!copy) return 0;
 
-  CPageLayout layout;
-  CPageSelectBmp bitmap;
-  layout.m_pSurface = copy.get();
-  bitmap.m_pSurface = copy.get();
-  CPropertySheet sheet(kPropertiesCaption);
-  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  sheet.AddPage(&layout);
-  sheet.AddPage(&bitmap);
+  SurfaceSheet sheet(copy.get());
   std::unique_ptr<ScopedDialogUser> scripted = MakeEnvironmentEditScriptUser();
-  if (sheet.DoModal() != IDOK) return 0;
+  if (sheet.Sheet().DoModal() != IDOK) return 0;
+  const CPageLayout& layout = sheet.LayoutPage();
 
   SetBackgroundBitmap(copy->m_strBitmapFile, nullptr);
   m_lfDefault = copy->m_lfDefault;

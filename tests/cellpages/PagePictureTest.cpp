@@ -13,6 +13,7 @@
 #include "surface/Surface.h"
 #include "system/dialogs/DialogUser.h"
 #include "system/dialogs/ListView.h"
+#include "system/dialogs/SheetPainter.h"
 #include "system/dialogs/WindowPaint.h"
 #include "system/gdi/RasterSurface.h"
 
@@ -190,6 +191,112 @@ TEST(PagePicture, IconPageShowsTheIconsOfAFile) {
   });
   EXPECT_EQ(cell.OnProperty(), 0);
   EXPECT_NE(dc, nullptr);
+}
+
+// The sheet painter draws what these pages show beyond their template: the
+// preview each surface page paints itself, the swatch buttons' colours, the
+// icons of the icon list, and round radio buttons with a dot.
+struct SheetPicture {
+  std::unique_ptr<CDC> dc;
+  SheetPictureLayout layout;
+  CPropertyPage* page = nullptr;
+
+  explicit SheetPicture(DialogSession& s) : page(s.ActivePageObject()) {
+    std::unique_ptr<CDC> scratch = CreateRasterDC(1, 1);
+    layout = LayOutPropertySheet(scratch.get(), s.Sheet());
+    dc = CreateRasterDC(layout.size.cx, layout.size.cy);
+    if (dc) PaintPropertySheet(dc.get(), s.Sheet());
+  }
+  // A control's rectangle in the picture.
+  CRect Of(const ControlState* control) const {
+    CRect r(control->rect);
+    page->MapDialogRect(&r);
+    r.OffsetRect(layout.pageOrigin.x, layout.pageOrigin.y);
+    return r;
+  }
+  COLORREF At(CPoint point) const { return GetRasterPixel(dc.get(), point.x, point.y); }
+  int Count(const CRect& area, COLORREF color) const {
+    int found = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) found += GetRasterPixel(dc.get(), x, y) == color;
+    return found;
+  }
+};
+
+TEST(SheetPicture, SurfacePagesShowTheirPreviewAndSwatches) {
+  CSurface surface;
+  const std::string sample = std::string(CORVANE_SOURCE_DIR) + "/examples/surface/sample.tmt";
+  ASSERT_EQ(surface.ReadContainer(sample.c_str(), "Template"), 1);
+  surface.m_crFrame = RGB(255, 0, 0);
+  surface.m_crBackground = RGB(0, 160, 0);
+  int pictures = 0;
+  ScopedDialogUser user([&](DialogSession& s) {
+    for (const char* title : {"Layout", "Background Bitmap"}) {
+      ASSERT_TRUE(s.SelectPage(title)) << s.LastError().GetString();
+      const SheetPicture picture(s);
+      ASSERT_NE(picture.dc, nullptr);
+      Keep(picture.dc.get(), (std::string("sheet-") + title + ".png").c_str());
+      ++pictures;
+      // The preview lies where the hidden frame 1027 is, drawn by the
+      // surface: its red frame border and green background.
+      const CRect preview = picture.Of(s.Control("1027"));
+      EXPECT_GT(picture.Count(preview, RGB(255, 0, 0)), 100) << title;
+      EXPECT_GT(picture.Count(preview, RGB(0, 160, 0)), 100) << title;
+    }
+    // On the layout page the background swatch shows its colour, and a new
+    // colour shows at once in the swatch and in the preview.
+    ASSERT_TRUE(s.SelectPage("Layout"));
+    s.AnswerColorDialog(RGB(0, 0, 255));
+    ASSERT_TRUE(s.Click("1045"));  // the frame colour
+    const SheetPicture after(s);
+    EXPECT_EQ(after.At(after.Of(s.Control("1044")).CenterPoint()), RGB(0, 160, 0));
+    EXPECT_EQ(after.At(after.Of(s.Control("1045")).CenterPoint()), RGB(0, 0, 255));
+    const CRect preview = after.Of(s.Control("1027"));
+    EXPECT_EQ(after.Count(preview, RGB(255, 0, 0)), 0);
+    EXPECT_GT(after.Count(preview, RGB(0, 0, 255)), 100);
+    s.PressCancel();
+  });
+  EXPECT_EQ(surface.OnProperty(), 0);
+  EXPECT_EQ(pictures, 2);
+  EXPECT_EQ(surface.m_crFrame, RGB(255, 0, 0));
+}
+
+TEST(SheetPicture, CellPagesShowTheIconsAndTheSelectedRadioButton) {
+  CHotCell cell(0);
+  const std::string icons = std::string(CORVANE_SOURCE_DIR) + "/examples/surface/pen.ico";
+  cell.SetIcon(icons.c_str(), 0);
+  bool drawn = false;
+  ScopedDialogUser user([&](DialogSession& s) {
+    // "Icon" is selected: a dark dot in the middle of its round box, none
+    // in "Node"'s; the box's corners are the face, not a square frame.
+    const SheetPicture property(s);
+    ASSERT_NE(property.dc, nullptr);
+    Keep(property.dc.get(), "sheet-property.png");
+    const CRect icon = property.Of(s.Control("1041")), node = property.Of(s.Control("1040"));
+    const int top = (icon.Height() - 13) / 2;
+    EXPECT_EQ(property.At(CPoint(icon.left + 6, icon.top + top + 6)), RGB(0, 0, 0));
+    EXPECT_EQ(property.At(CPoint(node.left + 6, node.top + top + 6)), RGB(255, 255, 255));
+    EXPECT_EQ(property.At(CPoint(icon.left, icon.top + top)), property.At(CPoint(icon.left - 2, icon.top + top)));
+
+    // The icon page: the file's one icon on the list's white, marked.
+    ASSERT_TRUE(s.SelectPage("Icon"));
+    const SheetPicture list(s);
+    ASSERT_NE(list.dc, nullptr);
+    Keep(list.dc.get(), "sheet-icon.png");
+    const CRect area = list.Of(s.Control("1018"));
+    const CRect firstItem(area.left + 2, area.top + 2, area.left + 77, area.top + 72);
+    const int all = firstItem.Width() * firstItem.Height();
+    const int white = list.Count(firstItem, RGB(255, 255, 255));
+    EXPECT_LT(white, all - 32 * 32 / 2);  // the icon and its highlight
+    EXPECT_GT(white, all / 3);
+    // Beyond the first item the list is empty.
+    const CRect rest(area.left + 80, area.top + 4, area.right - 4, area.bottom - 4);
+    EXPECT_EQ(list.Count(rest, RGB(255, 255, 255)), rest.Width() * rest.Height());
+    drawn = true;
+    s.PressCancel();
+  });
+  EXPECT_EQ(cell.OnProperty(), 0);
+  EXPECT_TRUE(drawn);
 }
 
 }  // namespace

@@ -10,17 +10,11 @@
 #include "actions/ActionSound.h"
 #include "actions/ActionSystem.h"
 #include "actions/ActionText.h"
-#include "dialogs/EditActionSheet.h"
-#include "dialogs/EditInternetPage.h"
-#include "dialogs/EditKeyPage.h"
-#include "dialogs/EditMenuPage.h"
-#include "dialogs/EditPageLoad.h"
-#include "dialogs/EditRunPage.h"
-#include "dialogs/EditSoundPage.h"
-#include "dialogs/EditSystemPage.h"
-#include "dialogs/EditTextPage.h"
+#include "dialogs/ActionEditing.h"
+#include "dialogs/CellEditing.h"
+#include "surface/HotCell.h"
+#include "surface/Surface.h"
 #include "system/Resources.h"
-#include "system/dialogs/WindowStyles.h"
 
 namespace corvane::cli {
 
@@ -48,42 +42,13 @@ std::unique_ptr<CAction> DefaultAction(unsigned templateId) {
   }
 }
 
-// The action sheet as the library assembles it: the seven pages with the
-// Default button, or the five pages of an action list without it.
-bool ShowActionPage(const DialogPageEntry& page, CContainer* source, const std::function<void(DialogSession&)>& look,
-                    std::string& error, bool listSheet) {
-  std::unique_ptr<CAction> fallback;
-  CAction* action = dynamic_cast<CAction*>(source);
-  if (source && !action) {
-    error = "the page \"" + std::string(page.name) + "\" shows actions";
-    return false;
-  }
-  if (!action) {
-    fallback = DefaultAction(page.templateId);
-    action = fallback.get();
-  }
-  CEditActionSheet sheet(LoadResString(IDS_ACTION_PROPERTIES), -1);
-  if (listSheet) sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
-  CEditRunPage run;
-  CEditInternetPage internet;
-  CEditKeyPage key;
-  CEditSoundPage sound;
-  CEditTextPage text;
-  CEditMenuPage menu;
-  CEditSystemPage system;
-  CEditPageLoad load;
-  const std::vector<CPropertyPage*> pages = listSheet
-                                                ? std::vector<CPropertyPage*>{&run, &internet, &key, &load, &sound}
-                                                : std::vector<CPropertyPage*>{&run, &internet, &key, &sound, &text,
-                                                                              &menu, &system};
-  for (CPropertyPage* each : pages) sheet.AddPage(each);
-  sheet.m_nStartPage = page.position;
-  sheet.m_pSourceAction = action;
+// Runs a built sheet with the page in front and lets look see it.
+bool RunWithPageInFront(CPropertySheet& sheet, const DialogPageEntry& page,
+                        const std::function<void(DialogSession&)>& look, std::string& error) {
   bool shown = false;
   ScopedDialogUser user([&](DialogSession& session) {
     if (session.ActivePage() != page.position && !session.SelectPage(page.position)) {
-      error = "the page \"" + std::string(page.name) + "\" did not come to the front: " +
-              session.LastError().GetString();
+      error = "the page \"" + page.name + "\" did not come to the front: " + session.LastError().GetString();
       return;
     }
     shown = true;
@@ -94,18 +59,19 @@ bool ShowActionPage(const DialogPageEntry& page, CContainer* source, const std::
   return shown;
 }
 
-bool ShowFullSheetPage(const DialogPageEntry& page, CContainer* source,
-                       const std::function<void(DialogSession&)>& look, std::string& error) {
-  return ShowActionPage(page, source, look, error, false);
+// The page's rows of one sheet, in the sheet's order, skipping pages that
+// an earlier sheet already gave.
+void AddRows(CPropertySheet& sheet, DialogSheet kind, std::vector<DialogPageEntry>& rows) {
+  for (int i = 0; i < sheet.GetPageCount(); ++i) {
+    const CPropertyPage* page = sheet.GetPage(i);
+    if (!page) continue;
+    const unsigned id = page->GetTemplateId();
+    bool known = false;
+    for (const DialogPageEntry& row : rows) known = known || row.templateId == id;
+    if (known) continue;
+    rows.push_back({id, page->GetRuntimeClass()->m_lpszClassName, page->GetPageTitle().GetString(), kind, i});
+  }
 }
-
-bool ShowListSheetPage(const DialogPageEntry& page, CContainer* source,
-                       const std::function<void(DialogSession&)>& look, std::string& error) {
-  return ShowActionPage(page, source, look, error, true);
-}
-
-const char* const kActionSheet = "action sheet";
-const char* const kListSheet = "action sheet of an action list";
 
 // The key of a name: lower case without blanks, "-" and "_".
 std::string Key(const std::string& name) {
@@ -117,17 +83,33 @@ std::string Key(const std::string& name) {
 
 }  // namespace
 
+const char* DialogSheetName(DialogSheet sheet) {
+  switch (sheet) {
+    case DialogSheet::Action: return "action sheet";
+    case DialogSheet::ActionList: return "action sheet of an action list";
+    case DialogSheet::Cell: return "cell sheet";
+    case DialogSheet::Surface: return "surface sheet";
+  }
+  return "";
+}
+
 const std::vector<DialogPageEntry>& DialogPages() {
-  static const std::vector<DialogPageEntry> pages = {
-      {IDD_EDIT_RUN, "CEditRunPage", "Run", kActionSheet, ShowFullSheetPage, 0},
-      {IDD_EDIT_INTERNET, "CEditInternetPage", "Internet", kActionSheet, ShowFullSheetPage, 1},
-      {IDD_EDIT_KEY, "CEditKeyPage", "Hot Key", kActionSheet, ShowFullSheetPage, 2},
-      {IDD_EDIT_SOUND, "CEditSoundPage", "Sound", kActionSheet, ShowFullSheetPage, 3},
-      {IDD_EDIT_TEXT, "CEditTextPage", "Text", kActionSheet, ShowFullSheetPage, 4},
-      {IDD_EDIT_MENU, "CEditMenuPage", "Menu", kActionSheet, ShowFullSheetPage, 5},
-      {IDD_EDIT_SYSTEM, "CEditSystemPage", "System", kActionSheet, ShowFullSheetPage, 6},
-      {IDD_EDIT_LOAD, "CEditPageLoad", "Load Template", kListSheet, ShowListSheetPage, 3},
-  };
+  static const std::vector<DialogPageEntry> pages = [] {
+    // The names are the English ones, whatever language the command shows.
+    const LANGID language = GetResourceLanguage();
+    SetResourceLanguage(LANG_ENGLISH_US);
+    std::vector<DialogPageEntry> rows;
+    ActionSheet full(ActionSheetKind::Full, -1);
+    AddRows(full.Sheet(), DialogSheet::Action, rows);
+    ActionSheet list(ActionSheetKind::List, -1);
+    AddRows(list.Sheet(), DialogSheet::ActionList, rows);
+    CellSheet cell(nullptr);
+    AddRows(cell.Sheet(), DialogSheet::Cell, rows);
+    SurfaceSheet surface(nullptr);
+    AddRows(surface.Sheet(), DialogSheet::Surface, rows);
+    SetResourceLanguage(language);
+    return rows;
+  }();
   return pages;
 }
 
@@ -136,17 +118,17 @@ const DialogPageEntry* FindDialogPage(const std::string& name) {
   if (key.empty()) return nullptr;
   for (const DialogPageEntry& page : DialogPages()) {
     if (key == std::to_string(page.templateId) || key == Key(page.className) || key == Key(page.name)) return &page;
-    // The class name without its "CEdit" or "C" prefix and "Page" suffix.
+    // The class name without its "CEdit", "CPage" or "C" prefix and "Page"
+    // (CEditKeyPage: "key"; CPageLayout: "layout"; CPageCellSelectIcon:
+    // "cellselecticon").
     std::string bare = Key(page.className);
-    for (const char* prefix : {"cedit", "c"})
+    for (const char* prefix : {"cedit", "cpage", "c"})
       if (bare.rfind(prefix, 0) == 0) {
         bare = bare.substr(std::char_traits<char>::length(prefix));
         break;
       }
-    for (const char* part : {"page"}) {
-      const std::size_t at = bare.find(part);
-      if (at != std::string::npos) bare.erase(at, 4);
-    }
+    const std::size_t at = bare.find("page");
+    if (at != std::string::npos) bare.erase(at, 4);
     if (key == bare) return &page;
   }
   return nullptr;
@@ -155,9 +137,64 @@ const DialogPageEntry* FindDialogPage(const std::string& name) {
 std::string DialogPageList(const char* indent) {
   std::string list;
   for (const DialogPageEntry& page : DialogPages())
-    list += std::string(indent) + std::to_string(page.templateId) + "  " + page.name + " (" + page.className +
-            ", " + page.sheet + ")\n";
+    list += std::string(indent) + std::to_string(page.templateId) + "  " + page.name + " (" + page.className + ", " +
+            DialogSheetName(page.sheet) + ")\n";
   return list;
+}
+
+bool ShowDialogPage(const DialogPageEntry& page, CContainer* source, const std::function<void(DialogSession&)>& look,
+                    std::string& error) {
+  switch (page.sheet) {
+    case DialogSheet::Action:
+    case DialogSheet::ActionList: {
+      std::unique_ptr<CAction> fallback;
+      CAction* action = dynamic_cast<CAction*>(source);
+      if (source && !action) {
+        error = "the page \"" + page.name + "\" shows actions";
+        return false;
+      }
+      if (!action) {
+        fallback = DefaultAction(page.templateId);
+        action = fallback.get();
+      }
+      ActionSheet built(page.sheet == DialogSheet::ActionList ? ActionSheetKind::List : ActionSheetKind::Full, -1);
+      built.SetSource(action);
+      built.Sheet().m_nStartPage = page.position;
+      return RunWithPageInFront(built.Sheet(), page, look, error);
+    }
+    case DialogSheet::Cell: {
+      auto* cell = dynamic_cast<CHotCell*>(source);
+      if (!cell) {
+        error = "the page \"" + page.name + "\" shows a cell of a surface";
+        return false;
+      }
+      std::unique_ptr<CHotCell> copy(static_cast<CHotCell*>(cell->Clone()));
+      if (!copy) {
+        error = "cannot copy the cell";
+        return false;
+      }
+      CellSheet built(copy.get());
+      built.Sheet().m_psh.nStartPage = static_cast<UINT>(page.position);
+      return RunWithPageInFront(built.Sheet(), page, look, error);
+    }
+    case DialogSheet::Surface: {
+      auto* surface = dynamic_cast<CSurface*>(source);
+      if (!surface) {
+        error = "the page \"" + page.name + "\" shows a surface";
+        return false;
+      }
+      std::unique_ptr<CSurface> copy(static_cast<CSurface*>(surface->Clone()));
+      if (!copy) {
+        error = "cannot copy the surface";
+        return false;
+      }
+      SurfaceSheet built(copy.get());
+      built.Sheet().m_psh.nStartPage = static_cast<UINT>(page.position);
+      return RunWithPageInFront(built.Sheet(), page, look, error);
+    }
+  }
+  error = "unknown sheet";
+  return false;
 }
 
 }  // namespace corvane::cli

@@ -84,6 +84,8 @@ class CCmdTarget : public CObject {
   virtual BOOL OnCmdMsg(UINT id, int code);
   // Calls the handler of a window message without parameters (WM_PAINT).
   BOOL DispatchMessageEntry(UINT message);
+  // Whether the message map has a handler for that window message.
+  bool HandlesMessage(UINT message) const { return FindEntry(message, 0, 0) != nullptr; }
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();

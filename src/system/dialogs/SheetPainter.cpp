@@ -8,6 +8,8 @@
 
 #include "system/Resources.h"
 #include "system/gdi/Dc.h"
+#include "system/dialogs/ListView.h"
+#include "system/dialogs/WindowPaint.h"
 #include "system/dialogs/WindowStyles.h"
 #include "system/gdi/Gdi.h"
 
@@ -35,6 +37,10 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kComboHeight = 21; // a closed drop-down list
+// A list view's large icons are laid out on a grid of this spacing, from
+// the top-left corner, each icon centred in its column.
+constexpr int kIconSpacingX = 75;
+constexpr int kIconSpacingY = 70;
 
 // The text as shown: "&x" underlines x on screen; here the marker goes,
 // "&&" stays one ampersand; "\r\n" is one line break.
@@ -173,7 +179,12 @@ class Painter {
           inner.DeflateRect(1, 1);
         }
         Edge(inner, true);
-        if (c.imageId && c.text.IsEmpty()) {
+        if (c.swatch != 0xFFFFFFFF) {
+          // A colour swatch fills the face inside the edge.
+          CRect face = inner;
+          face.DeflateRect(3, 3);
+          if (!face.IsRectEmpty()) Fill(face, c.swatch);
+        } else if (c.imageId && c.text.IsEmpty()) {
           // The bitmap in the middle of the face.
           const std::vector<BYTE> dib = LoadBitmapResourceDib(c.imageId);
           DibLayout layout;
@@ -188,16 +199,16 @@ class Painter {
       case DialogControlKind::RadioButton: {
         const int top = r.top + (r.Height() - 13) / 2;
         const CRect box(r.left, top, r.left + 13, top + 13);
-        Fill(box, c.enabled ? kWindow : kFace);
-        Edge(box, false);
-        if (c.check) {
-          if (c.kind == DialogControlKind::CheckBox) {
+        if (c.kind == DialogControlKind::RadioButton) {
+          RadioCircle(box.left, box.top, c.enabled, c.check != 0);
+        } else {
+          Fill(box, c.enabled ? kWindow : kFace);
+          Edge(box, false);
+          if (c.check) {
             // A tick: a short stroke down, a long one up.
             const int x = box.left + 3, y = box.top + 5;
             for (int i = 0; i < 3; ++i) Fill(CRect(x + i, y + i, x + i + 1, y + i + 3), text);
             for (int i = 0; i < 4; ++i) Fill(CRect(x + 3 + i, y + 1 - i, x + 4 + i, y + 4 - i), text);
-          } else {
-            Fill(CRect(box.left + 4, box.top + 4, box.right - 4, box.bottom - 4), text);
           }
         }
         StateText(c.text, CRect(box.right + 4, r.top, r.right, r.bottom), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
@@ -231,8 +242,13 @@ class Painter {
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE, c.enabled, font);
         break;
       }
-      case DialogControlKind::ListBox:
-      case DialogControlKind::ListView: {
+      case DialogControlKind::ListView:
+        if (c.imageList) {
+          IconList(c, r);
+          break;
+        }
+        [[fallthrough]];
+      case DialogControlKind::ListBox: {
         Fill(r, kWindow);
         Edge(r, false);
         int y = r.top + 3;
@@ -248,6 +264,53 @@ class Painter {
   }
 
  private:
+  // A radio button's round box, 12 pixels across from (x, y): a sunken
+  // ring (shadow and dark on the upper left, light and face on the lower
+  // right) around a white inside, with a dot when it is selected.
+  void RadioCircle(int x, int y, bool enabled, bool selected) {
+    for (int row = 0; row < 12; ++row) {
+      for (int column = 0; column < 12; ++column) {
+        const double dx = column - 5.5, dy = row - 5.5;
+        const double distance = dx * dx + dy * dy;
+        if (distance > 36.0) continue;
+        const bool upperLeft = column + row < 11;
+        COLORREF color;
+        if (distance > 25.0)
+          color = upperLeft ? kShadow : kLight;
+        else if (distance > 16.0)
+          color = upperLeft ? kDark : kFace;
+        else if (selected && distance <= 4.0)
+          color = enabled ? kText : kGreyText;
+        else
+          color = enabled ? kWindow : kFace;
+        Fill(CRect(x + column, y + row, x + column + 1, y + row + 1), color);
+      }
+    }
+  }
+
+  // A list view of large icons: item i shows image i of its image list on
+  // the icon grid, rows that do not fit are cut off; the selection mark
+  // shows as a highlight behind its icon.
+  void IconList(const ControlState& c, const CRect& r) {
+    Fill(r, c.bkColor != 0xFFFFFFFF ? c.bkColor : kWindow);
+    Edge(r, false);
+    const CRect inside(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2);
+    const CSize icon = c.imageList->GetImageSize();
+    const int columns = std::max(1, static_cast<int>(inside.Width() / kIconSpacingX));
+    m_dc->SaveDC();
+    m_dc->IntersectClipRect(&inside);
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+      const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+      const int x = inside.left + column * kIconSpacingX + (kIconSpacingX - icon.cx) / 2;
+      const int y = inside.top + row * kIconSpacingY + 2;
+      if (y >= inside.bottom) break;
+      if (static_cast<int>(i) == c.curSel) Fill(CRect(x - 2, y - 2, x + icon.cx + 2, y + icon.cy + 2), kTitle);
+      const int image = i < c.itemImages.size() ? c.itemImages[i] : -1;
+      if (image >= 0) c.imageList->Draw(m_dc, image, CPoint(x, y), 0);
+    }
+    m_dc->RestoreDC(-1);
+  }
+
   // A downward arrow in the middle of a button.
   void Arrow(const CRect& button, COLORREF color) {
     const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2 - 1;
@@ -286,6 +349,27 @@ SIZE PageSize(const CPropertySheet& sheet) {
     size.cy = std::max<LONG>(size.cy, r.Height());
   }
   return size;
+}
+
+// What a page paints itself, beyond its controls (a preview, say): its paint
+// handler draws on an off-screen surface of the page's client size filled
+// with the dialog face, which is then put in place at origin.
+void PaintPageWindow(CDC* dc, CPropertyPage* page, CPoint origin, COLORREF face) {
+  if (!page->HandlesMessage(WM_PAINT) || !page->GetTemplate()) return;
+  CRect client(0, 0, page->GetTemplate()->cx, page->GetTemplate()->cy);
+  page->MapDialogRect(&client);
+  if (client.IsRectEmpty()) return;
+  CDC memory(nullptr);
+  CBitmap bitmap;
+  if (!memory.CreateCompatibleDC(dc) || !bitmap.CreateCompatibleBitmap(dc, client.Width(), client.Height())) return;
+  CBitmap* old = memory.SelectObject(&bitmap);
+  memory.FillSolidRect(&client, face);
+  {
+    ScopedPaintSurface surface(&memory);
+    PaintWindow(page);
+  }
+  dc->BitBlt(origin.x, origin.y, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(old);
 }
 
 const DialogResource* FrontTemplate(const CPropertySheet& sheet) {
@@ -392,6 +476,7 @@ void PaintPropertySheet(CDC* dc, const CPropertySheet& sheet) {
 
   CPropertyPage* front = sheet.GetActivePage();
   if (front && front->GetSafeHwnd()) {
+    PaintPageWindow(dc, front, layout.pageOrigin, kFace);
     for (const auto& control : front->Controls()) {
       if (!control->visible) continue;
       CRect r = control->rect;
