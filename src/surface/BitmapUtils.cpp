@@ -1,5 +1,7 @@
 #include "surface/BitmapUtils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -168,6 +170,27 @@ BOOL BmpMakePalette(HBITMAPBLOCK block, CPalette* palette) {
   return palette->CreatePalette(logical);
 }
 
+namespace {
+// The source rectangle, in rows from the top of the decoded image, that the
+// device-independent bitmap calls below take for source rectangle s.
+CRect DecodedSource(const DibLayout& layout, const CRect& d, const CRect& s) {
+  // Same size: the rows are placed as they are.  Scaled: a bitmap stored
+  // bottom-up counts the source's rows from its bottom.
+  if ((d.Width() == s.Width() && d.Height() == s.Height()) || layout.topDown) return s;
+  return CRect(s.left, Wrap(1LL * layout.height - s.bottom), s.right, Wrap(1LL * layout.height - s.top));
+}
+
+// BmpBlit with the pixels decoded beforehand, for drawings that blit one
+// bitmap many times.
+void BlitDecoded(CDC* dc, const CRect& d, const HBITMAPBLOCK block, const DibImage& image, const CRect& s,
+                 CPalette* palette) {
+  CPalette* previous = palette ? dc->SelectPalette(palette, TRUE) : nullptr;
+  dc->SetStretchBltMode(COLORONCOLOR);
+  dc->StretchDibImage(d.left, d.top, d.Width(), d.Height(), image, DecodedSource(block->layout, d, s), SRCCOPY);
+  if (previous) dc->SelectPalette(previous, TRUE);
+}
+}  // namespace
+
 int BmpBlit(CDC* dc, LPCRECT dest, HBITMAPBLOCK block, LPCRECT source, CPalette* palette) {
   if (!block || !dc || !dest || !source) return 0;
   CPalette* previous = palette ? dc->SelectPalette(palette, TRUE) : nullptr;
@@ -194,6 +217,9 @@ int BmpBlit(CDC* dc, LPCRECT dest, HBITMAPBLOCK block, LPCRECT source, CPalette*
 void BmpDrawInRect(CDC* dc, LPCRECT destRect, HBITMAPBLOCK block, DWORD style) {
   if (!block || !dc || !destRect) return;
   const CRect d(destRect);
+  // A rectangle that 32-bit coordinates cannot measure is not drawn into.
+  const long long destWidth = 1LL * d.right - d.left, destHeight = 1LL * d.bottom - d.top;
+  if (destWidth <= 0 || destHeight <= 0 || destWidth > INT32_MAX || destHeight > INT32_MAX) return;
   const CSize size = BmpDimensions(block);
   const CSize resolution = BmpResolution(block);
   const int dx = dc->GetDeviceCaps(LOGPIXELSX), dy = dc->GetDeviceCaps(LOGPIXELSY);
@@ -201,41 +227,60 @@ void BmpDrawInRect(CDC* dc, LPCRECT destRect, HBITMAPBLOCK block, DWORD style) {
   const int height = MulDiv(size.cy, dy, resolution.cy);
   // A bitmap whose displayed size comes to nothing (or cannot be worked
   // out) is not drawn.
-  if (width <= 0 || height <= 0 || d.IsRectEmpty()) return;
-  CPalette palette;
-  const BOOL hasPalette = BmpMakePalette(block, &palette);
+  if (width <= 0 || height <= 0) return;
   CRect physical(0, 0, width, height);
   CRect fitted;
   FitSizeInRect(&fitted, &d, &physical);
-  if (fitted.Width() <= 0 || fitted.Height() <= 0) return;
-  const int cols = d.Width() / fitted.Width();
-  const int rows = d.Height() / fitted.Height();
+  const long long fittedWidth = fitted.Width(), fittedHeight = fitted.Height();
+  if (fittedWidth <= 0 || fittedHeight <= 0) return;
+  const long long cols = destWidth / fittedWidth;
+  const long long rows = destHeight / fittedHeight;
   const CRect source(0, 0, size.cx, size.cy);
-  CPalette* pal = hasPalette ? &palette : nullptr;
 
   dc->SaveDC();
   dc->IntersectClipRect(&d);
-  switch (style & BKGND_MODE_MASK) {
-    case BKGND_CENTERED: {
-      CRect placed(fitted);
-      placed.OffsetRect((d.left + d.right - fitted.Width()) / 2 - fitted.left,
-                        (d.top + d.bottom - fitted.Height()) / 2 - fitted.top);
-      BmpBlit(dc, &placed, block, &source, pal);
-      break;
-    }
-    case BKGND_STRETCHED:
-    case BKGND_MODE_MASK:
-      BmpBlit(dc, &d, block, &source, pal);
-      break;
-    default:  // tiled: column by column, each from top to bottom
-      for (int i = 0; i <= cols; ++i) {
-        for (int j = 0; j <= rows; ++j) {
-          CRect tile(fitted);
-          tile.OffsetRect(i * fitted.Width(), j * fitted.Height());
-          BmpBlit(dc, &tile, block, &source, pal);
-        }
+  // What the clip leaves of D: nothing outside it can show.
+  CRect visible;
+  DibImage image;
+  CPalette palette;
+  // The pixels are decoded once for all the blits of this drawing.
+  if (dc->GetClipBox(&visible) == SIMPLEREGION &&
+      TryDecodeDib(block->layout, block->bytes.data(), BmpPixelBits(block->bytes.data()), image)) {
+    CPalette* pal = BmpMakePalette(block, &palette) ? &palette : nullptr;
+    switch (style & BKGND_MODE_MASK) {
+      case BKGND_CENTERED: {
+        const CRect placed(static_cast<LONG>((1LL * d.left + d.right - fittedWidth) / 2),
+                           static_cast<LONG>((1LL * d.top + d.bottom - fittedHeight) / 2), 0, 0);
+        BlitDecoded(dc, CRect(placed.left, placed.top, static_cast<LONG>(placed.left + fittedWidth),
+                              static_cast<LONG>(placed.top + fittedHeight)),
+                    block, image, source, pal);
+        break;
       }
-      break;
+      case BKGND_STRETCHED:
+      case BKGND_MODE_MASK:
+        BlitDecoded(dc, d, block, image, source, pal);
+        break;
+      default: {
+        // Tiles from D's top-left corner, column by column, each from top to
+        // bottom; only those that reach into the visible part are blitted.
+        const long long left = 1LL * visible.left - d.left, right = 1LL * visible.right - d.left;
+        const long long top = 1LL * visible.top - d.top, bottom = 1LL * visible.bottom - d.top;
+        const long long firstCol = left / fittedWidth, lastCol = std::min(cols, (right - 1) / fittedWidth);
+        const long long firstRow = top / fittedHeight, lastRow = std::min(rows, (bottom - 1) / fittedHeight);
+        for (long long i = firstCol; i <= lastCol; ++i) {
+          for (long long j = firstRow; j <= lastRow; ++j) {
+            const long long x = d.left + i * fittedWidth, y = d.top + j * fittedHeight;
+            // A tile past the end of 32-bit coordinates could not be placed.
+            if (x + fittedWidth > INT32_MAX || y + fittedHeight > INT32_MAX) continue;
+            BlitDecoded(dc,
+                        CRect(static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + fittedWidth),
+                              static_cast<LONG>(y + fittedHeight)),
+                        block, image, source, pal);
+          }
+        }
+        break;
+      }
+    }
   }
   dc->RestoreDC(-1);
   palette.DeleteObject();

@@ -243,7 +243,53 @@ TEST_F(DrawInRect, TilesColumnByColumnAndTheClipCutsTheEdges) {
   EXPECT_EQ(tiles[3], CRect(30, 0, 60, 30));
   EXPECT_EQ(tiles[11], CRect(90, 60, 120, 90));
   log->calls.clear();
-  EXPECT_EQ(Draw(tile, CRect(0, 0, 90, 90), BKGND_TILED).size(), 16u);
+  // Into exactly 90 by 90 the fourth column and row lie wholly outside the
+  // clip: they are not blitted at all.
+  const auto exact = Draw(tile, CRect(0, 0, 90, 90), BKGND_TILED);
+  ASSERT_EQ(exact.size(), 9u);
+  EXPECT_EQ(exact.back(), CRect(60, 60, 90, 90));
+}
+
+TEST_F(DrawInRect, OnlyTilesThatReachIntoTheClipAreBlitted) {
+  auto tile = Bitmap(30, 30, 0);
+  dc->IntersectClipRect(50, 50, 75, 60);
+  EXPECT_EQ(Draw(tile, CRect(0, 0, 100, 65), BKGND_TILED), (std::vector<CRect>{CRect(30, 30, 60, 60), CRect(60, 30, 90, 60)}));
+  log->calls.clear();
+  dc->IntersectClipRect(200, 200, 300, 300);  // nothing of D is left
+  EXPECT_TRUE(Draw(tile, CRect(0, 0, 100, 65), BKGND_TILED).empty());
+}
+
+TEST_F(DrawInRect, AHugeAreaOfTinyTilesOnlyCostsTheVisibleTiles) {
+  // 10 by 10 tiles over two thousand million pixels each way; the
+  // surface (1024 by 768) shows 103 columns of 77 tiles.
+  auto tile = Bitmap(10, 10, 3780);
+  const auto tiles = Draw(tile, CRect(-1000000000, -1000000000, 1000000000, 1000000000), BKGND_TILED);
+  ASSERT_EQ(tiles.size(), 103u * 77u);
+  EXPECT_EQ(tiles.front(), CRect(0, 0, 10, 10));
+  EXPECT_EQ(tiles[1], CRect(0, 10, 10, 20));  // still column by column
+  EXPECT_EQ(tiles[77], CRect(10, 0, 20, 10));
+  EXPECT_EQ(tiles.back(), CRect(1020, 760, 1030, 770));
+  for (const DrawCall* call : log->Of(DrawCall::Op::StretchDib)) ASSERT_EQ(call->source, CRect(0, 0, 10, 10));
+}
+
+TEST_F(DrawInRect, ExtremeRectanglesNeitherOverflowNorHang) {
+  auto b = Bitmap(10, 10, 3780);
+  // Centring near the end of the coordinate range (on a surface that
+  // reaches there): the sum of the edges does not fit in 32 bits.
+  dc = CreateRecordingDC(log, INT32_MAX, INT32_MAX);
+  EXPECT_EQ(Draw(b, CRect(2000000000, 2000000000, 2147483000, 2147483000), BKGND_CENTERED),
+            std::vector<CRect>{CRect(2073741495, 2073741495, 2073741505, 2073741505)});
+  log->calls.clear();
+  EXPECT_EQ(Draw(b, CRect(-1000000000, 0, 1000000000, 100), BKGND_STRETCHED),
+            std::vector<CRect>{CRect(-1000000000, 0, 1000000000, 100)});
+  log->calls.clear();
+  // Wider than 32-bit coordinates can measure: not drawn.
+  for (DWORD mode : {BKGND_TILED, BKGND_CENTERED, BKGND_STRETCHED})
+    EXPECT_TRUE(Draw(b, CRect(-2000000000, 0, 2000000000, 100), mode).empty()) << mode;
+  // A bitmap of a huge physical size (a resolution of one pixel per inch)
+  // shrinks to fit and is blitted once.
+  auto wide = Bitmap(3000, 100, 40, 8);
+  EXPECT_EQ(Draw(wide, CRect(0, 0, 1000, 1000), BKGND_CENTERED), std::vector<CRect>{CRect(0, 483, 1000, 516)});
 }
 
 TEST_F(DrawInRect, StretchedFillsTheWholeRectangle) {

@@ -52,6 +52,31 @@ TEST(BmpBlit, RealPixelsOfEveryDepthAreTheRightWayUp) {
   EXPECT_EQ(BmpBlit(nullptr, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
+// Tiles and stretches far beyond the surface land on the right pixels.
+TEST(BmpDrawInRect, TilesAndHugeStretchesShowTheRightPixels) {
+  BmpSpec spec;
+  spec.width = 2;
+  spec.height = 2;
+  Block block = Read(MakeBmp(spec));
+  ASSERT_TRUE(block);
+  auto dc = CreateRasterDC(64, 64);
+  // 2 by 2 tiles from (-999, -1001): the tile at (1, -1) has its bottom-left
+  // pixel at (1, 0).
+  CRect tiled(-999, -1001, 40, 40);
+  BmpDrawInRect(dc.get(), &tiled, block.get(), BKGND_TILED);
+  EXPECT_EQ(GetRasterPixel(dc.get(), 1, 0), spec.bottomLeft);
+  EXPECT_EQ(GetRasterPixel(dc.get(), 2, 0), spec.bottomRight);
+  EXPECT_EQ(GetRasterPixel(dc.get(), 1, 1), spec.topLeft);
+  EXPECT_EQ(GetRasterPixel(dc.get(), 38, 37), spec.topRight);
+  EXPECT_EQ(GetRasterPixel(dc.get(), 40, 40), RGB(255, 255, 255));  // outside D
+  // Stretched over two thousand million pixels each way, the surface lies
+  // three quarters of the way along: in the bitmap's bottom-right pixel.
+  CRect huge(-1500000000, -1500000000, 500000000, 500000000);
+  BmpDrawInRect(dc.get(), &huge, block.get(), BKGND_STRETCHED);
+  for (CPoint p : {CPoint(0, 0), CPoint(63, 0), CPoint(0, 63), CPoint(63, 63)})
+    EXPECT_EQ(GetRasterPixel(dc.get(), p.x, p.y), spec.bottomRight) << p.x << "," << p.y;
+}
+
 TEST(SurfaceRaster, PixelsOfFrameCellsAndSelection) {
   CSurface surface;
   surface.m_nCellCount = 1;

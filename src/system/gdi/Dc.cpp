@@ -45,6 +45,15 @@ CGdiObject* StockOwner(int index) {
   return owners[index];
 }
 
+// Coordinates from files can be anything: sums wrap around as the 32-bit
+// arithmetic of the platform does, without undefined behaviour.
+LONG Wrap(long long value) { return static_cast<LONG>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value))); }
+
+// The rectangle of x, y, width and height.
+CRect Span(int x, int y, long long width, long long height) {
+  return CRect(x, y, Wrap(x + width), Wrap(y + height));
+}
+
 CRect Normalized(const RECT& r) {
   CRect out(r);
   out.NormalizeRect();
@@ -181,10 +190,6 @@ int CDC::SetStretchBltMode(int mode) {
   return old;
 }
 
-// Region kinds as IntersectClipRect answers them.
-constexpr int NULLREGION = 1;
-constexpr int SIMPLEREGION = 2;
-
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
   CRect r = Normalized(CRect(left, top, right, bottom));
   if (m_state.clip) {
@@ -200,6 +205,24 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
 int CDC::IntersectClipRect(LPCRECT rect) {
   if (!rect) return 0;
   return IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+int CDC::GetClipBox(LPRECT rect) const {
+  if (!rect || !m_device) return 0;
+  CRect box;
+  const BitmapSurface* target = m_state.bitmap ? m_state.bitmap->bitmap.get() : nullptr;
+  if (target)
+    box = CRect(0, 0, target->Width(), target->Height());
+  else
+    box = CRect(0, 0, m_device->GetDeviceCaps(HORZRES), m_device->GetDeviceCaps(VERTRES));
+  if (m_state.clip) {
+    const CRect& c = *m_state.clip;
+    box = CRect(std::max(box.left, c.left), std::max(box.top, c.top), std::min(box.right, c.right),
+                std::min(box.bottom, c.bottom));
+  }
+  if (box.IsRectEmpty()) box.SetRectEmpty();
+  *rect = box;
+  return box.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
 }
 
 int CDC::GetDeviceCaps(int index) const { return m_device ? m_device->GetDeviceCaps(index) : 0; }
@@ -253,8 +276,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
                      int sourceHeight, DWORD rop) {
   if (!m_device || !source || !source->m_device) return FALSE;
-  return m_device->StretchBlt(m_state, CRect(x, y, x + width, y + height), source->m_state, *source->m_device,
-                              CRect(xSource, ySource, xSource + sourceWidth, ySource + sourceHeight), rop);
+  return m_device->StretchBlt(m_state, Span(x, y, width, height), source->m_state, *source->m_device,
+                              Span(xSource, ySource, sourceWidth, sourceHeight), rop);
 }
 
 namespace {
@@ -264,12 +287,7 @@ constexpr std::size_t kAssumedHeaderRoom = 124 + 256 * 4;
 
 bool DecodeFor(const void* header, const void* bits, DibLayout& layout, DibImage& image) {
   if (!header || !bits || !DescribeDib(header, kAssumedHeaderRoom, layout)) return false;
-  try {
-    DecodeDib(layout, header, bits, image);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  return TryDecodeDib(layout, header, bits, image);
 }
 }  // namespace
 
@@ -280,11 +298,21 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
   DibImage image;
   if (!DecodeFor(header, bits, layout, image)) return 0;
   // A bottom-up bitmap counts its source rows from the bottom.
-  CRect source(xSource, ySource, xSource + sourceWidth, ySource + sourceHeight);
-  if (!layout.topDown) source = CRect(xSource, layout.height - ySource - sourceHeight, xSource + sourceWidth,
-                                      layout.height - ySource);
-  m_device->StretchDib(m_state, CRect(xDest, yDest, xDest + destWidth, yDest + destHeight), image, source, rop);
+  CRect source = Span(xSource, ySource, sourceWidth, sourceHeight);
+  if (!layout.topDown)
+    source = CRect(xSource, Wrap(1LL * layout.height - ySource - sourceHeight), Wrap(1LL * xSource + sourceWidth),
+                   Wrap(1LL * layout.height - ySource));
+  m_device->StretchDib(m_state, Span(xDest, yDest, destWidth, destHeight), image, source, rop);
   return sourceHeight;
+}
+
+int CDC::StretchDibImage(int xDest, int yDest, int destWidth, int destHeight, const DibImage& image,
+                         const CRect& source, DWORD rop) {
+  if (!m_device || image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+    return 0;
+  m_device->StretchDib(m_state, Span(xDest, yDest, destWidth, destHeight), image, source, rop);
+  return source.Height();
 }
 
 int CDC::SetDIBitsToDevice(int xDest, int yDest, DWORD width, DWORD height, int xSource, int ySource,
@@ -300,9 +328,10 @@ int CDC::SetDIBitsToDevice(int xDest, int yDest, DWORD width, DWORD height, int 
   const long long firstRow = startScan;
   const long long lastRow = std::min<long long>(static_cast<long long>(startScan) + scanLines, layout.height);
   if (firstRow >= lastRow) return 0;
-  CRect source(xSource, layout.height - ySource - h, xSource + w, layout.height - ySource);
-  if (layout.topDown) source = CRect(xSource, ySource, xSource + w, ySource + h);
-  m_device->StretchDib(m_state, CRect(xDest, yDest, xDest + w, yDest + h), image, source, SRCCOPY);
+  CRect source(xSource, Wrap(1LL * layout.height - ySource - h), Wrap(1LL * xSource + w),
+               Wrap(1LL * layout.height - ySource));
+  if (layout.topDown) source = Span(xSource, ySource, w, h);
+  m_device->StretchDib(m_state, Span(xDest, yDest, w, h), image, source, SRCCOPY);
   return static_cast<int>(lastRow - firstRow);
 }
 
@@ -310,7 +339,7 @@ BOOL DrawIconEx(CDC* dc, int x, int y, HICON icon, int width, int height, UINT, 
   if (!dc || !dc->Device() || !icon || icon->width <= 0 || icon->height <= 0) return FALSE;
   if (width == 0) width = icon->width;
   if (height == 0) height = icon->height;
-  return dc->Device()->DrawIcon(dc->State(), CRect(x, y, x + width, y + height), *icon, flags);
+  return dc->Device()->DrawIcon(dc->State(), Span(x, y, width, height), *icon, flags);
 }
 
 // Device-independent bitmaps.
@@ -408,6 +437,16 @@ bool DescribeDib(const void* header, std::size_t available, DibLayout& layout) {
   if (available < layout.headerSize + layout.colorTableSize) return false;
   layout.stride = ((static_cast<std::size_t>(layout.width) * layout.bitCount + 31) / 32) * 4;
   layout.imageSize = layout.stride * static_cast<std::size_t>(layout.height);
+  return true;
+}
+
+bool TryDecodeDib(const DibLayout& layout, const void* header, const void* bits, DibImage& image) {
+  if (!header || !bits) return false;
+  try {
+    DecodeDib(layout, header, bits, image);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return true;
 }
 

@@ -113,6 +113,11 @@ class CDC {
   int GetStretchBltMode() const { return m_state.stretchMode; }
   int IntersectClipRect(int left, int top, int right, int bottom);
   int IntersectClipRect(LPCRECT rect);
+  // The smallest rectangle around what drawing can still reach: the clip
+  // rectangle within the surface's bounds (the selected bitmap of a memory
+  // surface, else the device's size).  Answers NULLREGION when that is
+  // empty, SIMPLEREGION otherwise, 0 without a device or rectangle.
+  int GetClipBox(LPRECT rect) const;
   int GetDeviceCaps(int index) const;
 
   BOOL Rectangle(int left, int top, int right, int bottom);
@@ -134,6 +139,11 @@ class CDC {
                     int sourceHeight, const void* bits, const void* header, UINT usage, DWORD rop);
   int SetDIBitsToDevice(int xDest, int yDest, DWORD width, DWORD height, int xSource, int ySource, UINT startScan,
                         UINT scanLines, const void* bits, const void* header, UINT usage);
+  // Draws a rectangle of an already decoded bitmap (rows counted from the
+  // top) scaled to the destination: what the two calls above do after
+  // decoding, for callers that draw one bitmap many times.
+  int StretchDibImage(int xDest, int yDest, int destWidth, int destHeight, const DibImage& image,
+                      const CRect& source, DWORD rop);
 
  private:
   std::shared_ptr<const GdiObjectData> Select(CGdiObject* object, GdiKind kind, CGdiObject*& previousOwner);
@@ -174,5 +184,7 @@ struct DibLayout {
 bool DescribeDib(const void* header, std::size_t available, DibLayout& layout);
 // Decodes rows [0, layout.height) into a top-down image.
 void DecodeDib(const DibLayout& layout, const void* header, const void* bits, DibImage& image);
+// The same, answering false instead of throwing when memory runs out.
+bool TryDecodeDib(const DibLayout& layout, const void* header, const void* bits, DibImage& image);
 
 }  // namespace corvane

@@ -39,6 +39,11 @@ constexpr int WHITEONBLACK = 2;
 constexpr int COLORONCOLOR = 3;
 constexpr int HALFTONE = 4;
 
+// Region kinds, as the clip queries answer them (0 is an error).
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
+
 // Raster operations.
 constexpr DWORD SRCCOPY = 0x00CC0020;
 

@@ -270,26 +270,48 @@ class RasterDevice : public DcDevice {
     }
   }
 
+  // Copies src of source scaled to dest (mirrored when dest runs backwards).
+  // Only the part of dest inside the clip and the target is touched, so a
+  // destination of any size costs no more than the pixels it covers.
   void Blit(const DcState& state, const CRect& dest, cairo_surface_t* source, const CRect& src) {
-    if (dest.Width() == 0 || dest.Height() == 0 || src.Width() == 0 || src.Height() == 0) return;
-    cairo_t* cr = Begin(state);
+    const long long destWidth = 1LL * dest.right - dest.left, destHeight = 1LL * dest.bottom - dest.top;
+    const long long srcWidth = 1LL * src.right - src.left, srcHeight = 1LL * src.bottom - src.top;
+    if (destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0) return;
+    cairo_t* cr = Context();
     if (!cr) return;
-    CRect d = dest;
-    d.NormalizeRect();
-    cairo_rectangle(cr, d.left, d.top, d.Width(), d.Height());
+    long long left = std::min<long long>(dest.left, dest.right), right = std::max<long long>(dest.left, dest.right);
+    long long top = std::min<long long>(dest.top, dest.bottom), bottom = std::max<long long>(dest.top, dest.bottom);
+    left = std::max<long long>(left, 0);
+    top = std::max<long long>(top, 0);
+    right = std::min<long long>(right, m_target->Width());
+    bottom = std::min<long long>(bottom, m_target->Height());
+    if (state.clip) {
+      left = std::max<long long>(left, state.clip->left);
+      top = std::max<long long>(top, state.clip->top);
+      right = std::min<long long>(right, state.clip->right);
+      bottom = std::min<long long>(bottom, state.clip->bottom);
+    }
+    if (left >= right || top >= bottom) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, static_cast<double>(left), static_cast<double>(top), static_cast<double>(right - left),
+                    static_cast<double>(bottom - top));
     cairo_clip(cr);
-    cairo_translate(cr, dest.left, dest.top);
-    cairo_scale(cr, static_cast<double>(dest.Width()) / src.Width(), static_cast<double>(dest.Height()) / src.Height());
-    cairo_set_source_surface(cr, source, -src.left, -src.top);
+    // Device pixel (x, y) shows source point (src.left + (x - dest.left) *
+    // sx, src.top + (y - dest.top) * sy).
+    const double sx = static_cast<double>(srcWidth) / static_cast<double>(destWidth);
+    const double sy = static_cast<double>(srcHeight) / static_cast<double>(destHeight);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, sx, 0, 0, sy, src.left - dest.left * sx, src.top - dest.top * sy);
+    cairo_pattern_set_matrix(pattern, &matrix);
     // Colour on colour: rows and columns are dropped or repeated, never
     // blended; the other modes smooth.
-    cairo_pattern_set_filter(cairo_get_source(cr),
-                             state.stretchMode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_filter(pattern, state.stretchMode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, src.left, src.top, src.Width(), src.Height());
-    cairo_clip(cr);
     cairo_paint(cr);
-    End(cr);
+    cairo_restore(cr);
   }
 
   static cairo_surface_t* IconSurface(const IconImage& icon) {
