@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace corvane {
 
@@ -61,6 +64,191 @@ void RoundedPath(cairo_t* cr, double x, double y, double w, double h, double ew,
   corner(x + rx, y + h - ry, M_PI / 2, M_PI);
   corner(x + rx, y + ry, M_PI, 3 * M_PI / 2);
   cairo_close_path(cr);
+}
+
+// Text laid out by Pango, kept for the next drawings of the same text:
+// labels are drawn several times each (a halo at offsets, then the text)
+// and again at every redraw, and laying them out is most of what drawing
+// them costs.  One cache per thread, as Pango's font map is.
+// A width or height in Pango units must fit in an int: wider text boxes are
+// laid out as the widest one that does.
+int PangoExtent(LONG from, LONG to) {
+  return static_cast<int>(std::clamp<long long>(1LL * to - from, INT32_MIN / PANGO_SCALE, INT32_MAX / PANGO_SCALE));
+}
+
+struct TextLayout {
+  PangoLayout* layout = nullptr;
+  int width = 0;
+  int height = 0;
+  PangoRectangle logical{};
+  TextLayout() = default;
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
+  // The text's coverage, rendered once for the first position drawn at:
+  // drawing again at a whole number of pixels from there only composites
+  // it in the text colour.  Its pixel (0, 0) lies at (spriteX, spriteY)
+  // from the layout's origin, for origins whose fractions are phaseX, phaseY.
+  cairo_surface_t* sprite = nullptr;
+  int spriteX = 0, spriteY = 0;
+  double phaseX = 0, phaseY = 0;
+  ~TextLayout() {
+    if (sprite) cairo_surface_destroy(sprite);
+    if (layout) g_object_unref(layout);
+  }
+};
+
+void SetUpLayout(PangoLayout* layout, const DcState& state, std::string_view text, const CRect& rect, UINT format) {
+  LOGFONT lf{};
+  if (state.font) lf = state.font->font;
+  PangoFontDescription* font = pango_font_description_new();
+  std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  // Fontconfig substitutes what is installed for a face that is not, and
+  // falls back per character for scripts the face lacks.
+  pango_font_description_set_family(font, face.empty() ? "Sans" : face.c_str());
+  const int height = lf.lfHeight == 0 ? 16 : std::min(std::abs(lf.lfHeight), 4096);
+  // A negative height is the character height; a positive one the cell
+  // height, of which the character takes about six sevenths.
+  const double pixels = lf.lfHeight < 0 ? height : height * 6.0 / 7.0;
+  pango_font_description_set_absolute_size(font, std::max(1.0, pixels) * PANGO_SCALE);
+  pango_font_description_set_weight(font, static_cast<PangoWeight>(lf.lfWeight > 0 ? std::clamp<int>(lf.lfWeight, 100, 1000)
+                                                                                   : 400));
+  pango_font_description_set_style(font, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  if (lf.lfUnderline || lf.lfStrikeOut) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (lf.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (lf.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  // Text is kept as UTF-8; bytes that are not valid UTF-8 are shown as
+  // replacement characters rather than dropped.
+  std::string valid;
+  const char* end = nullptr;
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end)) {
+    valid.assign(text);
+  } else {
+    gchar* fixed = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    valid = fixed;
+    g_free(fixed);
+  }
+  if (format & DT_SINGLELINE) {
+    for (char& c : valid)
+      if (c == '\n' || c == '\r') c = ' ';
+  }
+  pango_layout_set_text(layout, valid.c_str(), static_cast<int>(valid.size()));
+  const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+  const bool ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS);
+  if ((wrap || ellipsis) && PangoExtent(rect.left, rect.right) > 0 && !(format & DT_CALCRECT && !wrap)) {
+    pango_layout_set_width(layout, PangoExtent(rect.left, rect.right) * PANGO_SCALE);
+    pango_layout_set_alignment(layout, (format & DT_CENTER)  ? PANGO_ALIGN_CENTER
+                                       : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT
+                                                             : PANGO_ALIGN_LEFT);
+  }
+  if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  if (ellipsis && wrap && (format & DT_NOCLIP)) {
+    // Unclipped wrapped text runs below its rectangle as it needs; a word
+    // too long for a line breaks between characters instead of being cut.
+  } else if (ellipsis) {
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    // Lines that would run below the rectangle end in an ellipsis (at
+    // least one line is always shown).
+    pango_layout_set_height(layout, wrap ? std::max(1, PangoExtent(rect.top, rect.bottom)) * PANGO_SCALE : -1);
+  }
+}
+
+
+class TextLayoutCache {
+ public:
+  TextLayoutCache() {
+    // The context of an image surface, as every raster surface is one.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    m_context = pango_cairo_create_context(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+  }
+  ~TextLayoutCache() {
+    m_layouts.clear();
+    if (m_context) g_object_unref(m_context);
+  }
+  TextLayoutCache(const TextLayoutCache&) = delete;
+  TextLayoutCache& operator=(const TextLayoutCache&) = delete;
+
+  // The coverage of a layout drawn at an origin whose fractions are phaseX
+  // and phaseY; null when it has none for that phase (then the layout is
+  // drawn directly).  Glyphs are rendered into it as onto a drawing (their
+  // coverage added where they meet), so compositing it in a colour gives
+  // the pixels that drawing the layout in that colour gives.
+  static cairo_surface_t* Sprite(TextLayout& laid, double phaseX, double phaseY) {
+    if (laid.sprite) return laid.phaseX == phaseX && laid.phaseY == phaseY ? laid.sprite : nullptr;
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(laid.layout, &ink, &logical);
+    // A margin for antialiasing beyond the ink; a huge text is not kept.
+    constexpr int kMargin = 2;
+    const long long width = 1LL * ink.width + 2 * kMargin, height = 1LL * ink.height + 2 * kMargin;
+    if (ink.width <= 0 || ink.height <= 0 || width * height > (4LL << 20)) return nullptr;
+    cairo_surface_t* sprite =
+        cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height));
+    if (cairo_surface_status(sprite) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(sprite);
+      return nullptr;
+    }
+    cairo_t* cr = cairo_create(sprite);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_move_to(cr, phaseX - (ink.x - kMargin), phaseY - (ink.y - kMargin));
+    pango_cairo_show_layout(cr, laid.layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(sprite);
+    laid.sprite = sprite;
+    laid.spriteX = ink.x - kMargin;
+    laid.spriteY = ink.y - kMargin;
+    laid.phaseX = phaseX;
+    laid.phaseY = phaseY;
+    return sprite;
+  }
+
+  // The layout of text in the selected font, for the rectangle's size and
+  // the format; null when Pango cannot make one.
+  TextLayout* Get(const DcState& state, std::string_view text, const CRect& rect, UINT format) {
+    if (!m_context) return nullptr;
+    LOGFONT lf{};
+    if (state.font) lf = state.font->font;
+    std::string& key = m_key;
+    key.clear();
+    const std::int32_t numbers[] = {lf.lfHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut,
+                                    static_cast<std::int32_t>(format), PangoExtent(rect.left, rect.right),
+                                    PangoExtent(rect.top, rect.bottom)};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key.append(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    key.push_back('\0');
+    key.append(text);
+    auto found = m_layouts.find(key);
+    if (found != m_layouts.end()) return found->second.get();
+    auto laid = std::make_unique<TextLayout>();
+    laid->layout = pango_layout_new(m_context);
+    if (!laid->layout) return nullptr;
+    SetUpLayout(laid->layout, state, text, rect, format);
+    pango_layout_get_pixel_size(laid->layout, &laid->width, &laid->height);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(laid->layout, &ink, &laid->logical);
+    // A bounded cache: a drawing with more texts than this starts afresh.
+    if (m_layouts.size() >= kCapacity) m_layouts.clear();
+    return m_layouts.emplace(key, std::move(laid)).first->second.get();
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 1024;
+  PangoContext* m_context = nullptr;
+  std::unordered_map<std::string, std::unique_ptr<TextLayout>> m_layouts;
+  std::string m_key;
+};
+
+TextLayoutCache& TextLayouts() {
+  thread_local TextLayoutCache cache;
+  return cache;
 }
 
 class RasterDevice : public DcDevice {
@@ -125,55 +313,47 @@ class RasterDevice : public DcDevice {
   }
 
   int DrawText(const DcState& state, std::string_view text, CRect& rect, UINT format) override {
-    cairo_t* cr = m_cr ? m_cr : Context();
-    // Measuring needs no target; a scratch context serves a memory surface
-    // without a bitmap.
-    cairo_surface_t* scratch = nullptr;
-    if (!cr) {
-      scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-      cr = cairo_create(scratch);
-    }
-    cairo_save(cr);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    Layout(layout, state, text, rect, format);
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
+    TextLayout* laid = TextLayouts().Get(state, text, rect, format);
+    if (!laid) return 0;
+    const int width = laid->width, height = laid->height;
     if (format & DT_CALCRECT) {
       rect.right = rect.left + width;
       rect.bottom = rect.top + height;
-    } else if (m_target && !scratch) {
-      ApplyClip(cr, state);
-      if (!(format & DT_NOCLIP)) {
-        cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
-        cairo_clip(cr);
-      }
-      double x = rect.left, y = rect.top;
-      if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect.top + (rect.Height() - height) / 2.0;
-        else if (format & DT_BOTTOM) y = rect.bottom - height;
-      }
-      if (!(format & (DT_WORDBREAK)) && !(format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))) {
-        // Without a width the layout is as wide as its text; place it.
-        if (format & DT_CENTER) x = rect.left + (rect.Width() - width) / 2.0;
-        else if (format & DT_RIGHT) x = rect.right - width;
-      }
-      if (state.bkMode == OPAQUE) {
-        PangoRectangle ink, logical;
-        pango_layout_get_pixel_extents(layout, &ink, &logical);
-        SetColor(cr, state.bkColor);
-        cairo_rectangle(cr, x + logical.x, y + logical.y, logical.width, logical.height);
-        cairo_fill(cr);
-      }
-      SetColor(cr, state.textColor);
+      return height;
+    }
+    cairo_t* cr = Context();
+    if (!cr) return height;  // a memory surface without a bitmap only measures
+    cairo_save(cr);
+    ApplyClip(cr, state);
+    if (!(format & DT_NOCLIP)) {
+      cairo_rectangle(cr, rect.left, rect.top, 1.0 * rect.right - rect.left, 1.0 * rect.bottom - rect.top);
+      cairo_clip(cr);
+    }
+    double x = rect.left, y = rect.top;
+    if (format & DT_SINGLELINE) {
+      if (format & DT_VCENTER) y = rect.top + (1.0 * rect.bottom - rect.top - height) / 2.0;
+      else if (format & DT_BOTTOM) y = rect.bottom - height;
+    }
+    if (!(format & (DT_WORDBREAK)) && !(format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))) {
+      // Without a width the layout is as wide as its text; place it.
+      if (format & DT_CENTER) x = rect.left + (1.0 * rect.right - rect.left - width) / 2.0;
+      else if (format & DT_RIGHT) x = rect.right - width;
+    }
+    if (state.bkMode == OPAQUE) {
+      const PangoRectangle& logical = laid->logical;
+      SetColor(cr, state.bkColor);
+      cairo_rectangle(cr, x + logical.x, y + logical.y, logical.width, logical.height);
+      cairo_fill(cr);
+    }
+    SetColor(cr, state.textColor);
+    const double wholeX = std::floor(x), wholeY = std::floor(y);
+    if (cairo_surface_t* sprite = TextLayoutCache::Sprite(*laid, x - wholeX, y - wholeY)) {
+      cairo_mask_surface(cr, sprite, wholeX + laid->spriteX, wholeY + laid->spriteY);
+    } else {
       cairo_move_to(cr, x, y);
-      pango_cairo_show_layout(cr, layout);
+      pango_cairo_show_layout(cr, laid->layout);
     }
-    g_object_unref(layout);
     cairo_restore(cr);
-    if (scratch) {
-      cairo_destroy(cr);
-      cairo_surface_destroy(scratch);
-    }
     return height;
   }
 
@@ -339,67 +519,6 @@ class RasterDevice : public DcDevice {
     cairo_surface_mark_dirty(surface);
     icon.rendered = std::shared_ptr<void>(surface, [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); });
     return surface;
-  }
-
-  void Layout(PangoLayout* layout, const DcState& state, std::string_view text, const CRect& rect, UINT format) {
-    LOGFONT lf{};
-    if (state.font) lf = state.font->font;
-    PangoFontDescription* font = pango_font_description_new();
-    std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-    // Fontconfig substitutes what is installed for a face that is not, and
-    // falls back per character for scripts the face lacks.
-    pango_font_description_set_family(font, face.empty() ? "Sans" : face.c_str());
-    const int height = lf.lfHeight == 0 ? 16 : std::min(std::abs(lf.lfHeight), 4096);
-    // A negative height is the character height; a positive one the cell
-    // height, of which the character takes about six sevenths.
-    const double pixels = lf.lfHeight < 0 ? height : height * 6.0 / 7.0;
-    pango_font_description_set_absolute_size(font, std::max(1.0, pixels) * PANGO_SCALE);
-    pango_font_description_set_weight(font, static_cast<PangoWeight>(lf.lfWeight > 0 ? std::clamp<int>(lf.lfWeight, 100, 1000)
-                                                                                     : 400));
-    pango_font_description_set_style(font, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    if (lf.lfUnderline || lf.lfStrikeOut) {
-      PangoAttrList* attrs = pango_attr_list_new();
-      if (lf.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-      if (lf.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-      pango_layout_set_attributes(layout, attrs);
-      pango_attr_list_unref(attrs);
-    }
-    // Text is kept as UTF-8; bytes that are not valid UTF-8 are shown as
-    // replacement characters rather than dropped.
-    std::string valid;
-    const char* end = nullptr;
-    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end)) {
-      valid.assign(text);
-    } else {
-      gchar* fixed = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-      valid = fixed;
-      g_free(fixed);
-    }
-    if (format & DT_SINGLELINE) {
-      for (char& c : valid)
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    pango_layout_set_text(layout, valid.c_str(), static_cast<int>(valid.size()));
-    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    const bool ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS);
-    if ((wrap || ellipsis) && rect.Width() > 0 && !(format & DT_CALCRECT && !wrap)) {
-      pango_layout_set_width(layout, rect.Width() * PANGO_SCALE);
-      pango_layout_set_alignment(layout, (format & DT_CENTER)  ? PANGO_ALIGN_CENTER
-                                         : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT
-                                                               : PANGO_ALIGN_LEFT);
-    }
-    if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    if (ellipsis && wrap && (format & DT_NOCLIP)) {
-      // Unclipped wrapped text runs below its rectangle as it needs; a word
-      // too long for a line breaks between characters instead of being cut.
-    } else if (ellipsis) {
-      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-      // Lines that would run below the rectangle end in an ellipsis (at
-      // least one line is always shown).
-      pango_layout_set_height(layout, wrap ? std::max(1, rect.Height()) * PANGO_SCALE : -1);
-    }
   }
 
   std::shared_ptr<RasterBitmap> m_target;
