@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -348,7 +349,10 @@ class RasterDevice : public DcDevice {
     SetColor(cr, state.textColor);
     const double wholeX = std::floor(x), wholeY = std::floor(y);
     if (cairo_surface_t* sprite = TextLayoutCache::Sprite(*laid, x - wholeX, y - wholeY)) {
-      cairo_mask_surface(cr, sprite, wholeX + laid->spriteX, wholeY + laid->spriteY);
+      const CRect* box = format & DT_NOCLIP ? nullptr : &rect;
+      if (!CompositeCoverage(state, box, sprite, static_cast<long long>(wholeX) + laid->spriteX,
+                             static_cast<long long>(wholeY) + laid->spriteY))
+        cairo_mask_surface(cr, sprite, wholeX + laid->spriteX, wholeY + laid->spriteY);
     } else {
       cairo_move_to(cr, x, y);
       pango_cairo_show_layout(cr, laid->layout);
@@ -402,6 +406,53 @@ class RasterDevice : public DcDevice {
   cairo_t* Context() {
     if (!m_cr && m_target) m_cr = cairo_create(m_target->Surface());
     return m_cr;
+  }
+
+  // Composites coverage in the text colour with its pixel (0, 0) at (x, y),
+  // inside the clip and box: what masking the colour with it through cairo
+  // does, by pixman's own compositing of a colour through a mask straight
+  // into the target's pixels, without cairo's general path around it.
+  // False when the target is not of the form this handles.
+  bool CompositeCoverage(const DcState& state, const CRect* box, cairo_surface_t* coverage, long long x,
+                         long long y) {
+    cairo_surface_t* target = m_target ? m_target->Surface() : nullptr;
+    if (!target || cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24) return false;
+    const int width = cairo_image_surface_get_width(coverage), height = cairo_image_surface_get_height(coverage);
+    long long left = std::max(x, 0LL), top = std::max(y, 0LL);
+    long long right = std::min<long long>(x + width, cairo_image_surface_get_width(target));
+    long long bottom = std::min<long long>(y + height, cairo_image_surface_get_height(target));
+    for (const CRect* clip : {state.clip ? &*state.clip : nullptr, box}) {
+      if (!clip) continue;
+      left = std::max<long long>(left, clip->left);
+      top = std::max<long long>(top, clip->top);
+      right = std::min<long long>(right, clip->right);
+      bottom = std::min<long long>(bottom, clip->bottom);
+    }
+    if (left >= right || top >= bottom) return true;  // nothing of it shows
+    cairo_surface_flush(target);
+    pixman_image_t* destination = pixman_image_create_bits(
+        PIXMAN_x8r8g8b8, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)), cairo_image_surface_get_stride(target));
+    pixman_image_t* mask =
+        pixman_image_create_bits(PIXMAN_a8, width, height, reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(coverage)),
+                                 cairo_image_surface_get_stride(coverage));
+    const COLORREF color = state.textColor;
+    const pixman_color_t solid = {static_cast<std::uint16_t>(GetRValue(color) * 257),
+                                  static_cast<std::uint16_t>(GetGValue(color) * 257),
+                                  static_cast<std::uint16_t>(GetBValue(color) * 257), 0xFFFF};
+    pixman_image_t* source = pixman_image_create_solid_fill(&solid);
+    const bool made = destination && mask && source;
+    if (made)
+      pixman_image_composite32(PIXMAN_OP_OVER, source, mask, destination, 0, 0, static_cast<int>(left - x),
+                               static_cast<int>(top - y), static_cast<int>(left), static_cast<int>(top),
+                               static_cast<int>(right - left), static_cast<int>(bottom - top));
+    if (source) pixman_image_unref(source);
+    if (mask) pixman_image_unref(mask);
+    if (destination) pixman_image_unref(destination);
+    if (!made) return false;
+    cairo_surface_mark_dirty_rectangle(target, static_cast<int>(left), static_cast<int>(top),
+                                       static_cast<int>(right - left), static_cast<int>(bottom - top));
+    return true;
   }
 
   void ApplyClip(cairo_t* cr, const DcState& state) {
