@@ -317,6 +317,30 @@ TEST_F(DrawInRect, PalettesOnlyForIndexedBitmapsAndNothingForAVanishingSize) {
   EXPECT_TRUE(Draw(nullptr, CRect(0, 0, 100, 100), BKGND_TILED).empty());
 }
 
+TEST_F(DrawInRect, BlitPutsBackThePaletteItFound) {
+  auto indexed = Bitmap(4, 4, 3780, 8);
+  const CRect whole(0, 0, 4, 4);
+  CPalette own;
+  ASSERT_TRUE(BmpMakePalette(indexed.get(), &own));
+  {
+    // A surface without a palette is left without one, not holding the
+    // bitmap's palette once that is gone.
+    CPalette bitmapPalette;
+    ASSERT_TRUE(BmpMakePalette(indexed.get(), &bitmapPalette));
+    EXPECT_GT(BmpBlit(dc.get(), &whole, indexed.get(), &whole, &bitmapPalette), 0);
+    ASSERT_EQ(log->calls.size(), 1u);
+    EXPECT_EQ(log->calls[0].state.palette, bitmapPalette.Data());
+  }
+  EXPECT_EQ(dc->State().palette, nullptr);
+  // A palette the surface had gets its place back.
+  dc->SelectPalette(&own, FALSE);
+  CPalette bitmapPalette;
+  ASSERT_TRUE(BmpMakePalette(indexed.get(), &bitmapPalette));
+  BmpBlit(dc.get(), &whole, indexed.get(), &whole, &bitmapPalette);
+  EXPECT_EQ(dc->State().palette, own.Data());
+  EXPECT_EQ(dc->SelectPalette(&bitmapPalette, FALSE), &own);
+}
+
 TEST(RectArithmetic, ScalingFlippingFittingCentring) {
   const CRect source(0, 0, 1000, 1000), target(100, 100, 200, 300), r(500, 500, 1000, 1000);
   CRect out;

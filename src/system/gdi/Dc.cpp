@@ -155,10 +155,37 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(bitmap)));
 }
 
+namespace {
+// What SelectPalette hands back when the surface had no palette selected
+// (GDI's default palette): selecting it again leaves the surface without
+// one, so a caller that puts the previous palette back never leaves its own
+// palette selected after it is gone.
+CPalette* DefaultPaletteOwner() {
+  static CPalette* const owner = [] {
+    auto data = std::make_shared<GdiObjectData>();
+    data->kind = GdiKind::Palette;
+    data->stock = true;
+    data->id = -16;
+    auto* object = new CPalette;
+    object->Attach(std::move(data));
+    return object;
+  }();
+  return owner;
+}
+}  // namespace
+
 CPalette* CDC::SelectPalette(CPalette* palette, BOOL) {
   if (!palette || !palette->Data()) return nullptr;
-  CGdiObject* previous = nullptr;
-  Select(palette, GdiKind::Palette, previous);
+  CPalette* const none = DefaultPaletteOwner();
+  CGdiObject* previous = m_owners[kPalette];
+  if (!previous) previous = none;
+  if (palette == none) {
+    m_state.palette.reset();
+    m_owners[kPalette] = nullptr;
+  } else {
+    CGdiObject* ignored = nullptr;
+    Select(palette, GdiKind::Palette, ignored);
+  }
   return static_cast<CPalette*>(previous);
 }
 

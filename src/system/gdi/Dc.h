@@ -100,6 +100,9 @@ class CDC {
   CFont* SelectObject(CFont* font);
   CBitmap* SelectObject(CBitmap* bitmap);
   CGdiObject* SelectObject(CGdiObject* object);
+  // Answers the palette selected before; when there was none, an object
+  // standing for the default palette, which selected again removes the
+  // palette (as GDI's DEFAULT_PALETTE does).
   CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
   UINT RealizePalette();
 
