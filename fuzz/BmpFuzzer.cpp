@@ -18,12 +18,11 @@ using namespace corvane;
 
 namespace {
 
-// Decoding is what a draw costs: every blit decodes the whole bitmap, and a
-// tiled draw blits once per tile, which for a bitmap shown a few pixels
-// wide means thousands of blits into a modest rectangle.  A tiled draw
-// whose tiles times pixels exceed this budget is skipped, so that a single
-// input cannot take seconds; centred and stretched draws (one blit each)
-// are always made.
+// A tiled draw makes one blit for every tile inside the destination, which
+// for a bitmap shown a pixel or two wide means thousands of recorded blits
+// into a modest rectangle, on top of decoding the bitmap.  A tiled draw
+// whose cost exceeds this budget is skipped, so that a single input cannot
+// take seconds; centred and stretched draws (one blit each) are always made.
 constexpr long long kTiledPixelBudget = 1LL << 20;
 
 long long TiledCost(HBITMAPBLOCK block, const CRect& dest, int dpi) {
@@ -34,9 +33,8 @@ long long TiledCost(HBITMAPBLOCK block, const CRect& dest, int dpi) {
   FitSizeInRect(&fitted, &dest, &shown);
   if (fitted.Width() <= 0 || fitted.Height() <= 0) return 0;
   const long long tiles = (dest.Width() / fitted.Width() + 1LL) * (dest.Height() / fitted.Height() + 1LL);
-  // Each blit also costs its recording, about as much as decoding a few
-  // hundred pixels.
-  return tiles * (1LL * size.cx * size.cy + 256);
+  // A recorded blit costs about as much as decoding a few hundred pixels.
+  return tiles * 256 + 1LL * size.cx * size.cy;
 }
 
 bool Inside(const CRect& inner, const CRect& outer) {

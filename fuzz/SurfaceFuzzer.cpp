@@ -10,7 +10,6 @@
 // tablet frame maps onto the device rectangle and back; the centre of a
 // cell's label hits that cell or an earlier one; the surface written, read
 // again and written again gives the same bytes.
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -77,7 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   void* handle = ACTCreateContainer(CORVANE_TYPE_SURFACE);
   FUZZ_CHECK(handle != nullptr);
   FUZZ_CHECK(ACTReadContainer(handle, input.c_str()) == 1);
-  auto* surface = static_cast<CSurface*>(handle);
   const int count = ACTGetCount(handle);
   FUZZ_CHECK(count >= 0 && count <= kSurfaceCellSlots);
   const CRect frame = ACTGetContainerRect(handle);
@@ -86,16 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FUZZ_CHECK(dpi.cx == dpi.cy);
 
   CRect dest(10, 10, 330, 250);
-  // Hang guard while tiling loops over every tile of the bitmap area, also
-  // the tiles the clip region cuts away: a tiled bitmap whose area maps to
-  // far more than the destination is not drawn.  Remove once tiling skips
-  // clipped tiles.
-  CRect area;
-  ScaleRectToFrame(&area, &dest, &surface->m_rcBitmapArea, &surface->m_rcSurface);
-  const bool drawable = !(surface->m_hBitmapBlock && (surface->m_dwStyle & BKGND_MODE_MASK) == BKGND_TILED &&
-                          (std::abs(1LL * area.Width()) > 4 * dest.Width() ||
-                           std::abs(1LL * area.Height()) > 4 * dest.Height()));
-  if (drawable) {
+  {
     Drawing window;
     const DcState before = window.dc->State();
     ACTOnDraw(handle, window.dc.get(), &dest, 0);
