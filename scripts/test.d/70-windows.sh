@@ -37,10 +37,11 @@ status=0
 stop_wine
 wineserver -p
 wine cmd /c exit
-# Chinese and Korean texts in dialogs: the dialog fonts fall back to a CJK
+# Chinese and Korean texts in dialogs and pictures: the dialog fonts and
+# Arial (the labels of the surface) fall back to a CJK
 # font of the machine (fonts-wqy-microhei), as they do to the system's own
 # CJK fonts on Windows.
-for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma"; do
+for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Arial"; do
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
     /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null
 done

@@ -122,5 +122,32 @@ same play $sample --key 5 --app 'C:\Office\winword.exe' --dry-run "${time[@]}"
 same play $sample --key 5 --app mspaint.exe --zoomed --main-window --dry-run "${time[@]}"
 same play $sample --key 1 --app unknown.exe --main-window --dry-run "${time[@]}"
 
+# --- Pictures: GDI on Windows against cairo and Pango on Linux ---------------
+# The surface and a page of the action sheet drawn by both hosts into PNG
+# files, which a reader of this machine (python3's zlib) decodes: same size,
+# known pixels of the frame, the working area and the cells (the selected one
+# and another), and nearly all pixels the same (text is laid out by
+# different engines).
+picture() {  # NAME MIN_SHARE CHECKS... -- ARGUMENTS...
+  local name=$1 share=$2 pixels=() out linuxOut windowsOut
+  shift 2
+  while [[ $1 != -- ]]; do pixels+=("$1"); shift; done
+  shift
+  out=$work/$name.png
+  linuxOut=$("$linux_host" "$@" -o "$out" 2>&1) || { bad "corvane $* (Linux) failed: $linuxOut"; return; }
+  mv "$out" "$work/$name-linux.png"
+  windowsOut=$(wine "$host" "$@" -o "$out" 2>&1 | tr -d '\r'; exit "${PIPESTATUS[0]}") ||
+    { bad "corvane.exe $* failed: $windowsOut"; return; }
+  [[ $linuxOut == "$windowsOut" ]] || bad "corvane $* -o: Linux printed '$linuxOut', Windows '$windowsOut'"
+  python3 scripts/windows/compare-png.py "$work/$name-linux.png" "$out" "$share" "${pixels[@]}" && ok ||
+    bad "corvane $*: the pictures differ"
+  # Kept for a look: build/win32/pictures/.
+  mkdir -p "$build/pictures"
+  cp "$work/$name-linux.png" "$out" "$build/pictures/"
+}
+picture render-sample 0.95 0,0=0000FF 300,60=00FF00 570,225=006400 570,315=C8C8C8 -- \
+  render examples/surface/sample.tmt --size 600x450 --select 5
+picture hot-key-page 0.80 -- dialog --page "Hot Key" --lang 1033
+
 echo "end-to-end: $checks checks passed, $failures failed"
 ((failures == 0 && checks > 0))

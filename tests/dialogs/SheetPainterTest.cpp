@@ -155,15 +155,9 @@ TEST(SheetPainter, APictureIsWrittenOrClearlyRefused) {
   CEditKeyPage key;
   test::RunSheet({&key}, nullptr, 0, [&](DialogSession& s) {
     const std::string file = (temp.path() / "key.png").string();
-#if defined(_WIN32)
-    // No raster surface in this build: nothing is written.
-    EXPECT_EQ(WriteSheetPng(s.Sheet(), file.c_str()), PictureStatus::NoRasterSurface);
-    EXPECT_FALSE(std::filesystem::exists(file));
-#else
     EXPECT_EQ(WriteSheetPng(s.Sheet(), file.c_str()), PictureStatus::Written);
     EXPECT_EQ(test::ReadFile(file).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(WriteSheetPng(s.Sheet(), (temp.path() / "missing" / "key.png").string().c_str()), PictureStatus::NotWritten);
-#endif
     EXPECT_EQ(WriteSheetPng(s.Sheet(), ""), PictureStatus::NotWritten);
   });
 }

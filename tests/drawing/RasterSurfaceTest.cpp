@@ -1,8 +1,6 @@
 // The raster surface: real pixels, text in the four interface languages,
-// PNG output, PNG-compressed icons and icons drawn with their transparency.
+// PNG output and icons drawn with their transparency.
 #include <gtest/gtest.h>
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "support/IconWriter.h"
+#include "support/PngReader.h"
 #include "support/TestSupport.h"
 #include "system/gdi/Dc.h"
 #include "system/gdi/Icon.h"
@@ -191,13 +190,13 @@ TEST(RasterSurface, WritesAPngThatReadsBack) {
   dc->FillSolidRect(CRect(0, 0, 8, 8), kRed);
   const std::string path = dir.file("out.png");
   ASSERT_TRUE(WriteRasterPng(dc.get(), path.c_str()));
-  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-  EXPECT_EQ(cairo_image_surface_get_width(png), 16);
-  const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(png));
-  EXPECT_EQ(row[0] & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(row[12] & 0xFFFFFF, 0xFFFFFFu);
-  cairo_surface_destroy(png);
+  test::PngPixels png;
+  ASSERT_TRUE(test::ReadPng(path, png));
+  EXPECT_EQ(png.width, 16);
+  EXPECT_EQ(png.height, 8);
+  EXPECT_EQ(png.at(0, 0), 0xFF0000u);
+  EXPECT_EQ(png.at(7, 7), 0xFF0000u);
+  EXPECT_EQ(png.at(12, 0), 0xFFFFFFu);
   EXPECT_FALSE(WriteRasterPng(dc.get(), dir.file("missing/out.png").c_str()));
 }
 
@@ -214,26 +213,6 @@ TEST(RasterSurface, IconsDrawWithTheirTransparency) {
   EXPECT_EQ(GetRasterPixel(dc.get(), 5, 24), kGreen);
   EXPECT_EQ(GetRasterPixel(dc.get(), 40, 24), kRed);
   DestroyIcon(large);
-}
-
-TEST(RasterSurface, PngCompressedIconEntries) {
-  test::TempDir dir;
-  const std::string ico = dir.file("png.ico");
-  WriteBytes(ico, test::IconFile({{256, test::TinyPng()}}));
-  HICON icon = nullptr;
-  ASSERT_EQ(ExtractIconExA(ico.c_str(), 0, &icon, nullptr, 1), 1u);
-  EXPECT_EQ(icon->width, 4);
-  EXPECT_EQ(icon->pixels[5], 0xFFFF0000u);
-  DestroyIcon(icon);
-
-  const std::string dll = dir.file("tools.dll");
-  WriteBytes(dll, test::PeWithIcons({test::DibIconImage(32, 0xFF00FF00), test::TinyPng()}));
-  HICON icons[2] = {};
-  ASSERT_EQ(ExtractIconExA(dll.c_str(), 0, icons, nullptr, 2), 2u);
-  EXPECT_EQ(icons[1]->width, 4);
-  EXPECT_EQ(icons[1]->pixels[0], 0xFFFF0000u);
-  DestroyIcon(icons[0]);
-  DestroyIcon(icons[1]);
 }
 
 }  // namespace

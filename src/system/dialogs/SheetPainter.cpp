@@ -387,13 +387,16 @@ LOGFONT DialogPictureFont(const DialogResource* resource, bool bold) {
   const int points = resource && resource->fontPoints > 0 ? resource->fontPoints : 8;
   font.lfHeight = -MulDiv(points, 96, 72);
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-  // The classic dialog faces are bitmap fonts of the platform; their stand-in
-  // is a sans serif of about their width, so that texts fill the room the
-  // templates give them as they do there.  Scripts it lacks come from the
-  // other installed fonts.
   const char* face = resource && resource->fontFace ? resource->fontFace : "MS Sans Serif";
+#if !defined(_WIN32)
+  // The classic dialog faces are bitmap fonts of Windows; their stand-in
+  // here is a sans serif of about their width, so that texts fill the room
+  // the templates give them as they do there.  Scripts it lacks come from
+  // the other installed fonts.  (Windows draws with the faces themselves and
+  // the fonts it links to them.)
   for (const char* classic : {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "Tahoma"})
     if (std::strcmp(face, classic) == 0) face = "DejaVu Sans Condensed";
+#endif
   std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", face);
   return font;
 }
