@@ -106,7 +106,8 @@ TEST(RecordingSurface, MemorySurfacesRecordIntoTheSameLogWithTheirBitmap) {
   EXPECT_FALSE(empty.CreateCompatibleBitmap(dc.get(), 0, 10));
 }
 
-// Icons.
+// Icons, read by the layer's own reader (ExtractIconExA on Linux; the
+// Windows build asks the shell, tested in win32/PlatformIconTest.cpp).
 
 using test::DibIconImage;
 using test::IconFile;
@@ -121,9 +122,9 @@ TEST(Icons, IconFileGivesItsBiggestImageWithTransparency) {
   test::TempDir dir;
   const std::string path = dir.file("app.ico");
   WriteBytes(path, IconFile({{16, DibIconImage(16, 0xFF0000FF)}, {48, DibIconImage(48, 0xFFFF0000)}}));
-  EXPECT_EQ(ExtractIconExA(path.c_str(), -1, nullptr, nullptr, 0), 1u);
+  EXPECT_EQ(ExtractIconsFromFile(path.c_str(), -1, nullptr, nullptr, 0), 1u);
   HICON large = nullptr, small = nullptr;
-  ASSERT_EQ(ExtractIconExA(path.c_str(), 0, &large, &small, 1), 1u);
+  ASSERT_EQ(ExtractIconsFromFile(path.c_str(), 0, &large, &small, 1), 1u);
   ASSERT_NE(large, nullptr);
   EXPECT_EQ(large->width, 48);
   EXPECT_EQ(large->pixels[47], 0xFFFF0000u);  // right half opaque red
@@ -132,16 +133,16 @@ TEST(Icons, IconFileGivesItsBiggestImageWithTransparency) {
   EXPECT_EQ(small->width, 16);
   DestroyIcon(large);
   DestroyIcon(small);
-  EXPECT_EQ(ExtractIconExA(path.c_str(), 1, &large, nullptr, 1), 0u);
+  EXPECT_EQ(ExtractIconsFromFile(path.c_str(), 1, &large, nullptr, 1), 0u);
 }
 
 TEST(Icons, ProgramResourcesHoldOneIconPerGroup) {
   test::TempDir dir;
   const std::string dll = dir.file("tools.dll");
   WriteBytes(dll, PeWithIcons({DibIconImage(32, 0xFF00FF00), DibIconImage(24, 0xFFFF0000)}));
-  EXPECT_EQ(ExtractIconExA(dll.c_str(), -1, nullptr, nullptr, 0), 2u);
+  EXPECT_EQ(ExtractIconsFromFile(dll.c_str(), -1, nullptr, nullptr, 0), 2u);
   HICON icons[2] = {};
-  ASSERT_EQ(ExtractIconExA(dll.c_str(), 0, icons, nullptr, 2), 2u);
+  ASSERT_EQ(ExtractIconsFromFile(dll.c_str(), 0, icons, nullptr, 2), 2u);
   EXPECT_EQ(icons[0]->width, 32);
   EXPECT_EQ(icons[0]->pixels[31], 0xFF00FF00u);
   EXPECT_EQ(icons[1]->width, 24);
@@ -150,17 +151,17 @@ TEST(Icons, ProgramResourcesHoldOneIconPerGroup) {
   DestroyIcon(icons[1]);
   // From the second icon on, only what is there.
   HICON second[2] = {};
-  EXPECT_EQ(ExtractIconExA(dll.c_str(), 1, second, nullptr, 2), 1u);
+  EXPECT_EQ(ExtractIconsFromFile(dll.c_str(), 1, second, nullptr, 2), 1u);
   EXPECT_EQ(second[0]->width, 24);
   DestroyIcon(second[0]);
 }
 
 TEST(Icons, DamagedOrForeignFilesHoldNoIcons) {
   test::TempDir dir;
-  EXPECT_EQ(ExtractIconExA(dir.file("missing.ico").c_str(), -1, nullptr, nullptr, 0), 0u);
+  EXPECT_EQ(ExtractIconsFromFile(dir.file("missing.ico").c_str(), -1, nullptr, nullptr, 0), 0u);
   const std::string text = dir.file("notes.txt");
   test::WriteFile(text, "just some words, not an icon");
-  EXPECT_EQ(ExtractIconExA(text.c_str(), -1, nullptr, nullptr, 0), 0u);
+  EXPECT_EQ(ExtractIconsFromFile(text.c_str(), -1, nullptr, nullptr, 0), 0u);
 
   // Every truncation and many random corruptions of a good icon file and a
   // good library are read safely (the sanitizer build checks the reads).

@@ -125,13 +125,18 @@ TEST(HotCell, IconIndexIsClampedAndAMissingFileGivesNoIcon) {
   test::WriteFile(dir.file("three.dll"), std::string(library.begin(), library.end()));
   CHotCell cell;
   cell.SetIcon(dir.file("three.dll").c_str(), 7);
+  // Which icon came out shows in its colour (its right half is opaque;
+  // the platform may scale it to its own icon size).
+  auto colour = [](HICON icon) {
+    return icon->pixels[static_cast<std::size_t>(icon->height / 2) * icon->width + icon->width - 1];
+  };
   EXPECT_EQ(cell.m_nIconIndex, 2);
   ASSERT_TRUE(cell.m_hIcon);
-  EXPECT_EQ(cell.m_hIcon->width, 32);
+  EXPECT_EQ(colour(cell.m_hIcon), 0xFF0000FFu);
   cell.SetIcon(dir.file("three.dll").c_str(), -5);
   EXPECT_EQ(cell.m_nIconIndex, 0);
   ASSERT_TRUE(cell.m_hIcon);
-  EXPECT_EQ(cell.m_hIcon->width, 16);
+  EXPECT_EQ(colour(cell.m_hIcon), 0xFFFF0000u);
   cell.SetIcon(dir.file("missing.ico").c_str(), 4);
   EXPECT_FALSE(cell.m_hIcon);
   EXPECT_EQ(cell.m_nIconIndex, 4);  // kept as given when the file has none
