@@ -182,4 +182,41 @@ TEST_F(RealDesktopOnDisplay, AMacroPlaysOnItsOwnThreadAndSignalsWhenIdle) {
   EXPECT_EQ(hook.Events().size(), 2 * expected.size());
 }
 
+// corvane.exe play without --dry-run: the host, a console program of its
+// own, plays the sample's Copy macro (Ctrl+C) into this test's foreground
+// window, and the keys arrive in this process's low-level hook.
+std::wstring WindowsPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return L"Z:" + std::wstring(path.begin(), path.end());
+}
+
+TEST_F(RealDesktopOnDisplay, TheHostPlaysAMacroIntoTheForegroundWindow) {
+  ASSERT_EQ(GetForegroundWindow(), window);
+  KeyboardHook hook;
+  ASSERT_TRUE(hook.Installed());
+  std::wstring command = L"\"" + WindowsPath(CORVANE_CLI_PROGRAM) + L"\" play \"" +
+                         WindowsPath(std::string(CORVANE_SOURCE_DIR) + "/examples/templates") + L"\" --key 1";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process));
+  // This thread owns the window: it keeps pumping while the host plays.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  DWORD exitCode = STILL_ACTIVE;
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  if (exitCode == STILL_ACTIVE) TerminateProcess(process.hProcess, 99);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(exitCode, 0u);
+  const std::vector<KeyEvent> expected = {{VK_CONTROL, true}, {'C', true}, {VK_CONTROL, false}, {'C', false}};
+  EXPECT_EQ(hook.Events(), expected);
+}
+
 }  // namespace

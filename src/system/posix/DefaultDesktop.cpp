@@ -1,6 +1,7 @@
 // On Linux the desktop is not driven yet: every side effect is recorded (with
 // a virtual clock) instead of performed.
 #include "system/Desktop.h"
+#include "system/DesktopMode.h"
 #include "system/RecordingDesktop.h"
 
 namespace corvane {
@@ -13,5 +14,9 @@ DesktopBackend* CreateDefaultDesktopBackend() {
   ConfigureFromEnvironment(*backend);
   return backend;
 }
+
+bool DefaultDesktopActs() { return false; }
+
+bool ShareForegroundInput() { return false; }
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "system/Desktop.h"
+#include "system/DesktopMode.h"
 #include "system/RecordingDesktop.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
@@ -141,6 +142,17 @@ DesktopBackend* CreateDefaultDesktopBackend() {
     return backend;
   }
   return new Win32Desktop;
+}
+
+bool DefaultDesktopActs() { return true; }
+
+bool ShareForegroundInput() {
+  ::HWND foreground = ::GetForegroundWindow();
+  if (!foreground) return false;
+  const DWORD owner = ::GetWindowThreadProcessId(foreground, nullptr);
+  const DWORD self = ::GetCurrentThreadId();
+  if (owner == 0) return false;
+  return owner == self || ::AttachThreadInput(self, owner, TRUE);
 }
 
 }  // namespace corvane
