@@ -55,9 +55,11 @@ fi
 
 # The programs end to end, without a display (Inkstall opens no window), and
 # corvane.exe against the Linux host built from the same tree.
-linux_build=build/debug
+# The Linux host is the release build that the install stage made, so that
+# this stage compiles no third Linux build of the library.
+linux_build=${CORVANE_LINUX_BUILD:-build/release}
 if [[ ! -f $linux_build/build.ninja ]]; then
-  cmake -S . -B $linux_build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_BUILD_TESTS=ON >/dev/null
+  cmake -S . -B $linux_build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF >/dev/null
 fi
 cmake --build $linux_build --target corvane-cli >/dev/null
 wineserver -p
