@@ -46,27 +46,28 @@ inline std::string_view CleanFirstLine(std::string_view text, bool stopAtEquals 
   return std::string_view(p, static_cast<size_t>(stop - p));
 }
 
-// The same for a zero-terminated text.
+// The same for a zero-terminated text, in one pass (the zero byte stops it
+// too).
 inline std::string_view CleanFirstLine(const char* text, bool stopAtEquals = false) {
+  const bool* stops = stopAtEquals ? kStops.key : kStops.value;
   const char* p = text;
   while (IsBlank(*p)) ++p;
-  const char* stop = p + std::strcspn(p, stopAtEquals ? "\r\n=" : "\r\n");
+  const char* stop = p;
+  while (!stops[static_cast<unsigned char>(*stop)]) ++stop;
   while (stop > p && IsBlank(stop[-1])) --stop;
   return std::string_view(p, static_cast<size_t>(stop - p));
 }
 
-char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// ASCII lower case by table: names are folded on every lookup and write.
+struct LowerTable {
+  char value[256] = {};
+  constexpr LowerTable() {
+    for (int c = 0; c < 256; ++c) value[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+};
+constexpr LowerTable kLower;
 
-void LowerInto(std::string& out, std::string_view text) {
-  out.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) out[i] = LowerChar(text[i]);
-}
-
-std::string Lower(std::string_view text) {
-  std::string out;
-  LowerInto(out, text);
-  return out;
-}
+inline char LowerChar(char c) { return kLower.value[static_cast<unsigned char>(c)]; }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -75,13 +76,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A lower-case copy of a name in a per-thread buffer, for lookups that should
-// not allocate.
-const std::string& LowerScratch(std::string_view text) {
-  static thread_local std::string scratch;
-  LowerInto(scratch, text);
-  return scratch;
-}
 
 }  // namespace
 
@@ -128,22 +122,24 @@ void IniDocument::AddParsedLine(size_t offset, size_t length) {
     // A header: the name runs to the last "]", or to the end of the line.
     std::string_view name = trimmed.substr(1);
     if (size_t close = name.rfind(']'); close != std::string_view::npos) name = name.substr(0, close);
+    name = Trim(name);
     Section section;
-    section.lowerName = Lower(Trim(name));
+    section.nameStart = static_cast<unsigned>(name.data() - line.data());
+    section.nameLength = static_cast<unsigned>(name.size());
     section.hasHeader = true;
     section.lines.push_back(entry);
-    m_sectionIndex.emplace(section.lowerName, m_sections.size());
+    m_sectionIndex.emplace(name, m_sections.size());
     m_sections.push_back(std::move(section));
     return;
   }
   Section& section = m_sections.back();
   if (trimmed.empty()) {
-    section.trailing.push_back(entry);
+    section.lines.push_back(entry);
+    ++section.trailing;
     return;
   }
   // Blank lines followed by another line belong inside the section.
-  section.lines.insert(section.lines.end(), section.trailing.begin(), section.trailing.end());
-  section.trailing.clear();
+  section.trailing = 0;
   const size_t equals = line.find('=');
   if (section.hasHeader && equals != std::string_view::npos && length <= kMaxKeyLineLength) {
     const std::string_view key = Trim(line.substr(0, equals));
@@ -164,20 +160,22 @@ void IniDocument::AddParsedLine(size_t offset, size_t length) {
 void IniDocument::IndexKey(Section& section, size_t position) {
   ++section.keyCount;
   if (section.keyIndex) {
-    section.keyIndex->emplace(Lower(KeyOf(section.lines[position])), position);
+    section.keyIndex->emplace(KeyOf(section.lines[position]), position);
     return;
   }
   if (section.keyCount <= kScanLimit) return;
-  section.keyIndex = std::make_unique<std::unordered_map<std::string, size_t>>();
+  section.keyIndex = std::make_unique<std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>>();
   section.keyIndex->reserve(section.keyCount * 2);
   for (size_t i = 0; i < section.lines.size(); ++i)
-    if (section.lines[i].isKey) section.keyIndex->emplace(Lower(KeyOf(section.lines[i])), i);
+    if (section.lines[i].isKey) section.keyIndex->emplace(KeyOf(section.lines[i]), i);
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
-  auto it = m_sectionIndex.find(LowerScratch(name));
+  auto it = m_sectionIndex.find(name);
   return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
+
+bool IniDocument::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return EqualNoCase(a, b); }
 
 // A hash of the key without letter case, so that a scan compares one number
 // per line.
@@ -189,7 +187,7 @@ unsigned IniDocument::KeyHash(std::string_view key) {
 
 const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view key, unsigned hash) const {
   if (section.keyIndex) {
-    auto it = section.keyIndex->find(LowerScratch(key));
+    auto it = section.keyIndex->find(key);
     return it == section.keyIndex->end() ? nullptr : &section.lines[it->second];
   }
   for (const Line& line : section.lines)
@@ -200,7 +198,7 @@ const IniDocument::Line* IniDocument::FindKey(const Section& section, std::strin
 
 std::string IniDocument::Serialize() const {
   size_t lines = 0;
-  for (const Section& section : m_sections) lines += section.lines.size() + section.trailing.size();
+  for (const Section& section : m_sections) lines += section.lines.size();
   std::string out;
   out.reserve(m_text.size() - m_wasted + lines * m_lineEnd.size() + 3);
   if (m_bom) out += "\xEF\xBB\xBF";
@@ -227,10 +225,8 @@ std::string IniDocument::Serialize() const {
       out.append(m_lineEnd);
     }
   };
-  for (const Section& section : m_sections) {
+  for (const Section& section : m_sections)
     for (const Line& line : section.lines) emit(line);
-    for (const Line& line : section.trailing) emit(line);
-  }
   out.append(text.substr(runStart, runEnd - runStart));
   return out;
 }
@@ -314,21 +310,23 @@ bool IniDocument::SetCleaned(std::string_view sectionName, std::string_view keyN
   // (Writes only ever go to the first of duplicate sections.)
   Section* section = nullptr;
   if (m_lastWritten < m_sections.size() &&
-      (sectionName == m_lastWrittenName || EqualNoCase(m_sections[m_lastWritten].lowerName, sectionName)))
+      (sectionName == m_lastWrittenName || EqualNoCase(NameOf(m_sections[m_lastWritten]), sectionName)))
     section = &m_sections[m_lastWritten];
   if (!section) section = const_cast<Section*>(FindSection(sectionName));
   if (!section) {
     // A blank line between sections keeps the file readable by people.
     Section& last = m_sections.back();
-    const bool fileEmpty = m_sections.size() == 1 && last.lines.empty() && last.trailing.empty();
-    if (!fileEmpty && last.trailing.empty()) {
+    const bool fileEmpty = m_sections.size() == 1 && last.lines.empty();
+    if (!fileEmpty && last.trailing == 0) {
       Line blank;
       blank.offset = m_text.size();
       m_text += m_lineEnd;
-      last.trailing.push_back(blank);
+      last.lines.push_back(blank);
+      last.trailing = 1;
     }
     Section created;
-    created.lowerName = Lower(sectionName);
+    created.nameStart = 1;
+    created.nameLength = static_cast<unsigned>(sectionName.size());
     created.hasHeader = true;
     created.lines.reserve(16);
     Line header;
@@ -339,7 +337,7 @@ bool IniDocument::SetCleaned(std::string_view sectionName, std::string_view keyN
     m_text += ']';
     m_text += m_lineEnd;
     created.lines.push_back(header);
-    m_sectionIndex.emplace(created.lowerName, m_sections.size());
+    m_sectionIndex.emplace(sectionName, m_sections.size());
     m_sections.push_back(std::move(created));
     section = &m_sections.back();
   }
@@ -354,14 +352,24 @@ bool IniDocument::SetCleaned(std::string_view sectionName, std::string_view keyN
     if (std::string_view(m_text).substr(existing.offset + existing.valueStart, existing.valueLength) == value)
       return true;
     // The key keeps the spelling it has in the file.
+    // (Copied first: the text may move as the line is appended.  Both
+    // spellings have the same hash.)
     const std::string spelling(KeyOf(existing));
     m_wasted += existing.length + m_lineEnd.size();
-    existing = AppendKeyLine(spelling, value, KeyHash(spelling));
+    existing = AppendKeyLine(spelling, value, hash);
   } else {
     // A new key goes after the section's last line, before its trailing
-    // blank lines.
-    section->lines.push_back(AppendKeyLine(keyName, value, hash));
-    IndexKey(*section, section->lines.size() - 1);
+    // blank lines (which hold no key, so the positions of keys stay).
+    std::vector<Line>& lines = section->lines;
+    const Line added = AppendKeyLine(keyName, value, hash);
+    size_t position = lines.size();
+    if (section->trailing == 0) {
+      lines.push_back(added);
+    } else {
+      position -= section->trailing;
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position), added);
+    }
+    IndexKey(*section, position);
   }
   if (changed) *changed = true;
   CompactIfWasteful();
@@ -378,10 +386,8 @@ void IniDocument::CompactIfWasteful() {
     text.append(m_lineEnd);
     line.offset = offset;
   };
-  for (Section& section : m_sections) {
+  for (Section& section : m_sections)
     for (Line& line : section.lines) move(line);
-    for (Line& line : section.trailing) move(line);
-  }
   m_text = std::move(text);
   m_wasted = 0;
 }

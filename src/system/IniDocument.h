@@ -71,20 +71,35 @@ class IniDocument {
     unsigned keyHash = 0;     // KeyHash of the key
     bool isKey = false;       // (a line too long for these fields holds no key)
   };
+  // Hashing and comparing names without letter case, so that a lookup takes
+  // the name as given (no lower-case copy).
+  struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return KeyHash(name); }
+  };
+  struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
   struct Section {
-    std::string lowerName;         // empty for the lines before the first header
+    unsigned nameStart = 0;        // the name in the header line (none before the first header)
+    unsigned nameLength = 0;
     bool hasHeader = false;
     std::vector<Line> lines;       // the header line (if any) first
-    std::vector<Line> trailing;    // blank lines after the last other line
+    size_t trailing = 0;           // how many of the last lines are blank lines after the last other one
     size_t keyCount = 0;
-    // Lower-case key -> position in lines, first occurrence; built once the
-    // section holds more keys than a short scan handles well.
-    std::unique_ptr<std::unordered_map<std::string, size_t>> keyIndex;
+    // Key -> position in lines, first occurrence; built once the section
+    // holds more keys than a short scan handles well.
+    std::unique_ptr<std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>> keyIndex;
   };
 
   std::string_view Text(const Line& line) const { return std::string_view(m_text).substr(line.offset, line.length); }
   std::string_view KeyOf(const Line& line) const {
     return std::string_view(m_text).substr(line.offset + line.keyStart, line.keyLength);
+  }
+  std::string_view NameOf(const Section& section) const {
+    if (!section.hasHeader) return {};
+    return std::string_view(m_text).substr(section.lines.front().offset + section.nameStart, section.nameLength);
   }
   static unsigned KeyHash(std::string_view key);
   const Section* FindSection(std::string_view name) const;
@@ -98,7 +113,7 @@ class IniDocument {
   std::string m_text;
   size_t m_wasted = 0;  // bytes of m_text no line uses any more
   std::vector<Section> m_sections;
-  std::unordered_map<std::string, size_t> m_sectionIndex;  // lower-case name, first occurrence
+  std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> m_sectionIndex;  // name, first occurrence
   size_t m_lastWritten = static_cast<size_t>(-1);          // the section of the last Set
   std::string m_lastWrittenName;                           // and its name as given
   std::string m_lineEnd = "\r\n";
