@@ -1,6 +1,7 @@
 // Profile files: reading every key of a large file, and many writes inside
 // one export call, each against the plain work it cannot avoid.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -152,6 +153,19 @@ const std::vector<WriteCall>& WriteCalls() {
   return calls;
 }
 
+// Writes content to a temporary file with a stream, syncs it to disk and
+// renames it over path.
+void WriteSyncedAndRename(const std::string& path, const std::string& content) {
+  const std::string temporary = path + ".synced";
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (!out) return;
+  std::fwrite(content.data(), 1, content.size(), out);
+  std::fflush(out);
+  ::fdatasync(::fileno(out));
+  std::fclose(out);
+  std::rename(temporary.c_str(), path.c_str());
+}
+
 std::string WriteTarget() { return (BenchFolder() / "written.ini").string(); }
 
 void ProfileWriteInOneCall(benchmark::State& state) {
@@ -170,19 +184,29 @@ void ProfileWriteInOneCall(benchmark::State& state) {
 }
 BENCHMARK(ProfileWriteInOneCall)->Unit(benchmark::kMillisecond);
 
+// The bytes the library writes for those calls.
+const std::string& WrittenBytes() {
+  static const std::string content = [] {
+    const std::string file = WriteTarget();
+    std::remove(file.c_str());
+    ProfileStore::Reset();
+    {
+      WriteBatch batch;
+      for (const WriteCall& call : WriteCalls())
+        WritePrivateProfileStringA(call.section.c_str(), call.key.c_str(), call.value.c_str(), file.c_str());
+    }
+    std::string bytes;
+    ReadWholeFile(file, bytes);
+    return bytes;
+  }();
+  return content;
+}
+
 // The same bytes written once with a stream to a temporary file that is
 // renamed over the target.
 void ProfileWriteInOneCall_Baseline(benchmark::State& state) {
   const std::string file = WriteTarget();
-  std::remove(file.c_str());
-  ProfileStore::Reset();
-  {
-    WriteBatch batch;
-    for (const WriteCall& call : WriteCalls())
-      WritePrivateProfileStringA(call.section.c_str(), call.key.c_str(), call.value.c_str(), file.c_str());
-  }
-  std::string content;
-  ReadWholeFile(file, content);
+  const std::string& content = WrittenBytes();
   const std::string temporary = file + ".tmp";
   for (auto _ : state) {
     {
@@ -191,8 +215,19 @@ void ProfileWriteInOneCall_Baseline(benchmark::State& state) {
     }
     std::rename(temporary.c_str(), file.c_str());
   }
+  state.counters["bytes"] = static_cast<double>(content.size());
 }
 BENCHMARK(ProfileWriteInOneCall_Baseline)->Unit(benchmark::kMillisecond);
+
+// The same, with the data synced to disk before the rename, as every save of
+// the library does (so that a power cut cannot leave an empty file under the
+// name): the baseline that does the same work as the library's save.
+void ProfileWriteInOneCall_SyncedBaseline(benchmark::State& state) {
+  const std::string file = WriteTarget();
+  const std::string& content = WrittenBytes();
+  for (auto _ : state) WriteSyncedAndRename(file, content);
+}
+BENCHMARK(ProfileWriteInOneCall_SyncedBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane

@@ -94,23 +94,44 @@ void* LoadTemplate(int index) {
 }
 
 // ---- Saving a 100-macro template (one export call), against writing its
-// bytes once with a stream and a rename.
+// bytes once with a stream and a rename, with and without syncing them to
+// disk first (every save of the library syncs).  Each save writes a new file
+// from a cold cache, so every key is written and the file is replaced once;
+// saving over a file that already holds the same values would write nothing.
+// CPU time: the sync's wait on the disk depends on the machine's load.
 
 void TemplateSave(benchmark::State& state) {
   void* templ = LoadTemplate(1);
   const std::string target = (BenchFolder() / "saved.tmp").string();
-  ACTWriteContainer(templ, target.c_str());
-  for (auto _ : state) ACTWriteContainer(templ, target.c_str());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::remove(target.c_str());
+    ProfileStore::Reset();
+    state.ResumeTiming();
+    ACTWriteContainer(templ, target.c_str());
+  }
   state.counters["goal"] = 3;
   state.counters["keys"] = kMacros * (3 + 7 * kActionsPerMacro) + 5;
   state.counters["macros"] = ACTGetCount(templ);
   ACTDeleteContainer(templ);
 }
-BENCHMARK(TemplateSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TemplateSave)->Unit(benchmark::kMillisecond);
+
+// The bytes of the template as the library saves it.
+std::string SavedTemplateBytes() {
+  void* templ = LoadTemplate(1);
+  const std::string target = (BenchFolder() / "bytes.tmp").string();
+  std::remove(target.c_str());
+  ProfileStore::Reset();
+  ACTWriteContainer(templ, target.c_str());
+  ACTDeleteContainer(templ);
+  std::string content;
+  ReadWholeFile(target, content);
+  return content;
+}
 
 void TemplateSave_Baseline(benchmark::State& state) {
-  std::string content;
-  ReadWholeFile(CollectionFiles()[1], content);
+  const std::string content = SavedTemplateBytes();
   const std::string target = (BenchFolder() / "baseline.tmp").string();
   const std::string temporary = target + ".new";
   for (auto _ : state) {
@@ -120,8 +141,25 @@ void TemplateSave_Baseline(benchmark::State& state) {
     }
     std::rename(temporary.c_str(), target.c_str());
   }
+  state.counters["bytes"] = static_cast<double>(content.size());
 }
-BENCHMARK(TemplateSave_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TemplateSave_Baseline)->Unit(benchmark::kMillisecond);
+
+void TemplateSave_SyncedBaseline(benchmark::State& state) {
+  const std::string content = SavedTemplateBytes();
+  const std::string target = (BenchFolder() / "baseline.tmp").string();
+  const std::string temporary = target + ".new";
+  for (auto _ : state) {
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) break;
+    std::fwrite(content.data(), 1, content.size(), out);
+    std::fflush(out);
+    ::fdatasync(::fileno(out));
+    std::fclose(out);
+    std::rename(temporary.c_str(), target.c_str());
+  }
+}
+BENCHMARK(TemplateSave_SyncedBaseline)->Unit(benchmark::kMillisecond);
 
 // ---- Loading the 50-template collection from a cold cache.
 
