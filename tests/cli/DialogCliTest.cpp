@@ -158,6 +158,7 @@ TEST(DialogCli, RefusesBadCellsAndPagesThatDoNotShowASurface) {
       {"--surface " + sample + " --page Menu", 2, "shows an action"},
       {"--cell 1 --page Layout", 2, "--cell goes with the cell pages"},
       {"--template " + templateFile + " --key 5 --pos 1 --surface " + sample, 2, "do not go with --template"},
+      {"--template " + templateFile + " --key 5 --pos 1 --page Layout", 2, "--template goes with the action pages"},
       {"--surface " + (temp.path() / "none.tmt").string() + " --page Layout", 1, "no surface file"},
       {"--surface " + sample + " --page Layouts", 2, "no page \"Layouts\""},
   };

@@ -195,6 +195,8 @@ int RunDialog(const Words& given) {
   if (page && !IsSurfaceSheet(page->sheet) && (surfacePath || cellNumber))
     return Fail(2, "the page \"" + page->name + "\" shows an action; --surface and --cell go with the cell and "
                    "surface pages");
+  if (page && IsSurfaceSheet(page->sheet) && templatePath)
+    return Fail(2, "the page \"" + page->name + "\" shows a surface; --template goes with the action pages");
   if (page && page->sheet == DialogSheet::Surface && cellNumber)
     return Fail(2, "the page \"" + page->name + "\" shows the surface; --cell goes with the cell pages");
 
