@@ -22,14 +22,17 @@ inline std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// The first line of a text (up to the first CR or LF), without the blanks
+// The first line of a text (up to the first LF), without the blanks and CRs
 // around it; with stopAtEquals also cut at the first "=" (a key ends there).
+// A CR inside the text stays, as the reader keeps it inside a line: a value
+// read from a file is written back whole.  The CRs before the LF go with it,
+// so "v\r\n" is "v".
 struct StopTable {
-  bool value[256] = {};  // CR, LF and the zero byte end a value or a name
+  bool value[256] = {};  // LF and the zero byte end a value or a name
   bool key[256] = {};    // and "=" ends a key
   constexpr StopTable() {
-    value[0] = value[static_cast<unsigned char>('\r')] = value[static_cast<unsigned char>('\n')] = true;
-    key[0] = key[static_cast<unsigned char>('\r')] = key[static_cast<unsigned char>('\n')] = true;
+    value[0] = value[static_cast<unsigned char>('\n')] = true;
+    key[0] = key[static_cast<unsigned char>('\n')] = true;
     key[static_cast<unsigned char>('=')] = true;
   }
 };
@@ -42,7 +45,7 @@ inline std::string_view CleanFirstLine(std::string_view text, bool stopAtEquals 
   while (p < end && IsBlank(*p)) ++p;
   const char* stop = p;
   while (stop < end && (!stops[static_cast<unsigned char>(*stop)] || *stop == '\0')) ++stop;
-  while (stop > p && IsBlank(stop[-1])) --stop;
+  while (stop > p && (IsBlank(stop[-1]) || stop[-1] == '\r')) --stop;
   return std::string_view(p, static_cast<size_t>(stop - p));
 }
 
@@ -54,7 +57,7 @@ inline std::string_view CleanFirstLine(const char* text, bool stopAtEquals = fal
   while (IsBlank(*p)) ++p;
   const char* stop = p;
   while (!stops[static_cast<unsigned char>(*stop)]) ++stop;
-  while (stop > p && IsBlank(stop[-1])) --stop;
+  while (stop > p && (IsBlank(stop[-1]) || stop[-1] == '\r')) --stop;
   return std::string_view(p, static_cast<size_t>(stop - p));
 }
 

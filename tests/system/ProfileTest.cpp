@@ -191,6 +191,14 @@ TEST_F(Profile, AValueIsOneLineWhateverItHolds) {
   EXPECT_EQ(Get("S", "a"), "v");
   EXPECT_TRUE(WritePrivateProfileStringA("two\nlines", "k", "v", file.c_str()));
   EXPECT_EQ(Get("two", "k"), "v");
+  // A lone CR is no line end: the reader keeps it inside the line, so the
+  // writer keeps it too, and a value read from a file is written back whole.
+  Put("S", "face", "D\rejaVu Sans,10,700\r");
+  ProfileStore::Reset();
+  EXPECT_EQ(Get("S", "face"), "D\rejaVu Sans,10,700");
+  Put("S", "face", Get("S", "face").c_str());
+  ProfileStore::Reset();
+  EXPECT_EQ(Get("S", "face"), "D\rejaVu Sans,10,700");
 }
 
 TEST_F(Profile, WritingToADamagedFileKeepsWhatCouldBeRead) {
