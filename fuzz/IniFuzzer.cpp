@@ -40,7 +40,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string FirstLine(std::string_view text) { return std::string(text.substr(0, text.find_first_of("\r\n"))); }
+// A written text is one line: it ends at the first LF, and the CRs and blanks
+// before that end go with it (a CR inside the line stays).
+std::string FirstLine(std::string_view text) {
+  text = text.substr(0, text.find('\n'));
+  while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+  return std::string(text);
+}
 
 // How a read looks a name up.
 std::string ReadName(std::string_view name) { return Lower(Trim(name)); }
@@ -50,7 +56,7 @@ std::string ReadName(std::string_view name) { return Lower(Trim(name)); }
 // may hold "]".)
 std::string WrittenName(std::string_view name, char stop) {
   std::string line = Trim(FirstLine(Trim(name)));
-  if (size_t cut = line.find(stop); cut != std::string::npos) line = Trim(line.substr(0, cut));
+  if (size_t cut = line.find(stop); cut != std::string::npos) line = Trim(FirstLine(line.substr(0, cut)));
   return line;
 }
 
