@@ -252,16 +252,10 @@ void CHotCell::DrawCell(CDC* dc, const RECT& dest, const RECT& source, int numer
     const int dy = MulDiv(1, dc->GetDeviceCaps(LOGPIXELSY), screen.cy);
     font = CreateScaledFont(numerator, denominator);
     if (font) dc->SelectObject(font);
-    dc->SetTextColor(dc->GetBkColor());
-    const CPoint halo[4] = {CPoint(-dx, -dy), CPoint(-dx, dy), CPoint(dx, dy), CPoint(dx, -dy)};
-    for (const CPoint& offset : halo) {
-      CRect moved(label);
-      moved.OffsetRect(offset.x, offset.y);
-      dc->DrawText(text, &moved, kCellLabelFormat);
-    }
+    // The label over a halo in the background colour, one pixel out on each diagonal.
+    const POINT halo[4] = {{-dx, -dy}, {-dx, dy}, {dx, dy}, {dx, -dy}};
     dc->SetTextColor(GetTextColor());
-    CRect at(label);
-    dc->DrawText(text, &at, kCellLabelFormat);
+    dc->DrawOutlinedText(text, &label, kCellLabelFormat, dc->GetBkColor(), halo, 4);
   }
   dc->RestoreDC(-1);
   delete font;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,6 +158,59 @@ TEST(RasterSurface, LabelsInTheFourLanguagesRenderCentredAndWrapped) {
   const CRect ink = InkBox(dc.get(), 200, 100);
   EXPECT_GE(ink.left, 50);
   EXPECT_LE(ink.right, 150);
+}
+
+TEST(RasterSurface, OutlinedTextIsItsSequenceOfDrawTexts) {
+  // The same label drawn as one outlined text and as the five DrawText calls
+  // it stands for, over a background of two colours, twice (the second time
+  // from the layout cache): the pixels agree up to rounding.
+  LOGFONT lf{};
+  lf.lfHeight = -24;
+  lf.lfWeight = FW_BOLD;
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  const POINT halo[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+  const COLORREF outline = RGB(255, 255, 0), text = RGB(0, 0, 128);
+  const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOCLIP | DT_WORD_ELLIPSIS;
+  auto drawOnce = [&](bool outlined, const CRect& label) {
+    auto dc = CreateRasterDC(160, 60);
+    dc->FillSolidRect(CRect(0, 0, 80, 60), kBlue);
+    dc->FillSolidRect(CRect(80, 0, 160, 60), RGB(40, 160, 40));
+    dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
+    if (outlined) {
+      dc->SetTextColor(text);
+      dc->DrawOutlinedText("Save Wg", &label, format, outline, halo, 4);
+    } else {
+      dc->SetTextColor(outline);
+      for (const POINT& offset : halo) {
+        CRect moved(label);
+        moved.OffsetRect(offset.x, offset.y);
+        dc->DrawText("Save Wg", &moved, format);
+      }
+      dc->SetTextColor(text);
+      CRect at(label);
+      dc->DrawText("Save Wg", &at, format);
+    }
+    return dc;
+  };
+  for (const CRect& label : {CRect(10, 12, 150, 52), CRect(3, 0, 157, 40)}) {
+    for (int round = 0; round < 2; ++round) {
+      auto one = drawOnce(true, label), five = drawOnce(false, label);
+      int worst = 0, outlinePixels = 0, textPixels = 0;
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 160; ++x) {
+          const COLORREF a = GetRasterPixel(one.get(), x, y), b = GetRasterPixel(five.get(), x, y);
+          for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+          outlinePixels += a == outline;
+          textPixels += a == text;
+        }
+      EXPECT_LE(worst, 3) << label.left << " round " << round;
+      EXPECT_GT(outlinePixels, 20);
+      EXPECT_GT(textPixels, 20);
+    }
+  }
 }
 
 TEST(RasterSurface, TextColourAndOpaqueBackground) {

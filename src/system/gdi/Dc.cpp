@@ -8,6 +8,19 @@ namespace corvane {
 
 DcDevice::~DcDevice() = default;
 
+void DcDevice::DrawOutlinedText(const DcState& state, std::string_view text, const CRect& rect, UINT format,
+                                COLORREF outlineColor, const CPoint* offsets, int count) {
+  DcState outline = state;
+  outline.textColor = outlineColor;
+  for (int i = 0; i < count; ++i) {
+    CRect moved(rect);
+    moved.OffsetRect(offsets[i].x, offsets[i].y);
+    DrawText(outline, text, moved, format);
+  }
+  CRect at(rect);
+  DrawText(state, text, at, format);
+}
+
 namespace {
 constexpr int kPen = 0, kBrush = 1, kFont = 2, kBitmap = 3, kPalette = 4;
 
@@ -294,6 +307,16 @@ int CDC::DrawText(const char* text, int count, LPRECT rect, UINT format) {
   const int height = m_device->DrawText(m_state, std::string_view(text, length), r, format);
   if (format & DT_CALCRECT) *rect = r;
   return height;
+}
+
+void CDC::DrawOutlinedText(const CString& text, LPCRECT rect, UINT format, COLORREF outlineColor,
+                           const POINT* offsets, int count) {
+  if (!m_device || !rect || (count > 0 && !offsets) || (format & DT_CALCRECT)) return;
+  std::vector<CPoint> moves;
+  moves.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+  for (int i = 0; i < count; ++i) moves.emplace_back(offsets[i].x, offsets[i].y);
+  m_device->DrawOutlinedText(m_state, std::string_view(text.GetString(), text.GetLength()), CRect(*rect), format,
+                             outlineColor, moves.data(), static_cast<int>(moves.size()));
 }
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop) {

@@ -63,6 +63,12 @@ class DcDevice {
   // Answers the height of the text drawn (or measured with DT_CALCRECT,
   // which also sets the rectangle's right and bottom).
   virtual int DrawText(const DcState& state, std::string_view text, CRect& rect, UINT format) = 0;
+  // Outlined text: drawn in outlineColor at rect moved by each of the
+  // offsets, then in the state's text colour at rect.  This is exactly that
+  // sequence of DrawText calls; a device that can draw the outline's copies
+  // in one step does so, with the same result.
+  virtual void DrawOutlinedText(const DcState& state, std::string_view text, const CRect& rect, UINT format,
+                                COLORREF outlineColor, const CPoint* offsets, int count);
   virtual BOOL DrawIcon(const DcState& state, const CRect& dest, const IconImage& icon, UINT flags) = 0;
   // Copies a rectangle of the source surface's selected bitmap.
   virtual BOOL StretchBlt(const DcState& state, const CRect& dest, const DcState& sourceState, DcDevice& source,
@@ -131,6 +137,11 @@ class CDC {
   void FillSolidRect(LPCRECT rect, COLORREF color);
   int DrawText(const CString& text, LPRECT rect, UINT format);
   int DrawText(const char* text, int count, LPRECT rect, UINT format);
+  // The text drawn in outlineColor at rect moved by each of the count
+  // offsets, then in the text colour at rect: a label that stays readable
+  // on any background.  Not for DT_CALCRECT.
+  void DrawOutlinedText(const CString& text, LPCRECT rect, UINT format, COLORREF outlineColor,
+                        const POINT* offsets, int count);
   BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop);
   BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int sourceWidth,
                   int sourceHeight, DWORD rop);

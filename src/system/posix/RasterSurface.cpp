@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace corvane {
 
@@ -92,7 +93,14 @@ struct TextLayout {
   cairo_surface_t* sprite = nullptr;
   int spriteX = 0, spriteY = 0;
   double phaseX = 0, phaseY = 0;
+  // The union of the sprite's copies at outlineOffsets (see
+  // TextLayoutCache::Outline); its pixel (0, 0) lies at (outlineX, outlineY)
+  // from the layout's whole-pixel origin.
+  cairo_surface_t* outline = nullptr;
+  std::vector<CPoint> outlineOffsets;
+  int outlineX = 0, outlineY = 0;
   ~TextLayout() {
+    if (outline) cairo_surface_destroy(outline);
     if (sprite) cairo_surface_destroy(sprite);
     if (layout) g_object_unref(layout);
   }
@@ -209,6 +217,69 @@ class TextLayoutCache {
     laid.phaseX = phaseX;
     laid.phaseY = phaseY;
     return sprite;
+  }
+
+  // The union of the layout's sprite copied at each offset: per pixel,
+  // 1 - (1 - a1) ... (1 - an) of the coverages that land there, so that one
+  // composite in a colour gives what compositing each copy in turn gives.
+  // Made once per layout and set of offsets, after its sprite; at receives
+  // the position of its pixel (0, 0) from the layout's whole-pixel origin.
+  // Null when there is no sprite or the outline would be huge.
+  static cairo_surface_t* Outline(TextLayout& laid, const CPoint* offsets, int count, CPoint& at) {
+    if (!laid.sprite || count <= 0) return nullptr;
+    const std::vector<CPoint> wanted(offsets, offsets + count);
+    if (laid.outline && laid.outlineOffsets == wanted) {
+      at = CPoint(laid.outlineX, laid.outlineY);
+      return laid.outline;
+    }
+    long long minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < count; ++i) {
+      minX = std::min<long long>(minX, offsets[i].x);
+      maxX = std::max<long long>(maxX, offsets[i].x);
+      minY = std::min<long long>(minY, offsets[i].y);
+      maxY = std::max<long long>(maxY, offsets[i].y);
+    }
+    if (minX < -64 || minY < -64 || maxX > 64 || maxY > 64) return nullptr;  // not an outline
+    const int spriteWidth = cairo_image_surface_get_width(laid.sprite);
+    const int spriteHeight = cairo_image_surface_get_height(laid.sprite);
+    const int width = spriteWidth + static_cast<int>(maxX - minX);
+    const int height = spriteHeight + static_cast<int>(maxY - minY);
+    cairo_surface_t* outline = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    if (cairo_surface_status(outline) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(outline);
+      return nullptr;
+    }
+    cairo_surface_flush(outline);
+    cairo_surface_flush(laid.sprite);
+    unsigned char* out = cairo_image_surface_get_data(outline);
+    const int outStride = cairo_image_surface_get_stride(outline);
+    const unsigned char* in = cairo_image_surface_get_data(laid.sprite);
+    const int inStride = cairo_image_surface_get_stride(laid.sprite);
+    // Work in transparency (255 - coverage), which multiplies.
+    for (int row = 0; row < height; ++row) std::memset(out + row * outStride, 255, static_cast<std::size_t>(width));
+    for (int i = 0; i < count; ++i) {
+      const int dx = static_cast<int>(offsets[i].x - minX), dy = static_cast<int>(offsets[i].y - minY);
+      for (int row = 0; row < spriteHeight; ++row) {
+        const unsigned char* from = in + row * inStride;
+        unsigned char* to = out + (row + dy) * outStride + dx;
+        for (int col = 0; col < spriteWidth; ++col) {
+          const unsigned t = to[col] * (255u - from[col]) + 128u;
+          to[col] = static_cast<unsigned char>((t + (t >> 8)) >> 8);
+        }
+      }
+    }
+    for (int row = 0; row < height; ++row) {
+      unsigned char* line = out + row * outStride;
+      for (int col = 0; col < width; ++col) line[col] = static_cast<unsigned char>(255 - line[col]);
+    }
+    cairo_surface_mark_dirty(outline);
+    if (laid.outline) cairo_surface_destroy(laid.outline);
+    laid.outline = outline;
+    laid.outlineOffsets = wanted;
+    laid.outlineX = laid.spriteX + static_cast<int>(minX);
+    laid.outlineY = laid.spriteY + static_cast<int>(minY);
+    at = CPoint(laid.outlineX, laid.outlineY);
+    return outline;
   }
 
   // The layout of text in the selected font, for the rectangle's size and
@@ -330,16 +401,8 @@ class RasterDevice : public DcDevice {
       cairo_rectangle(cr, rect.left, rect.top, 1.0 * rect.right - rect.left, 1.0 * rect.bottom - rect.top);
       cairo_clip(cr);
     }
-    double x = rect.left, y = rect.top;
-    if (format & DT_SINGLELINE) {
-      if (format & DT_VCENTER) y = rect.top + (1.0 * rect.bottom - rect.top - height) / 2.0;
-      else if (format & DT_BOTTOM) y = rect.bottom - height;
-    }
-    if (!(format & (DT_WORDBREAK)) && !(format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))) {
-      // Without a width the layout is as wide as its text; place it.
-      if (format & DT_CENTER) x = rect.left + (1.0 * rect.right - rect.left - width) / 2.0;
-      else if (format & DT_RIGHT) x = rect.right - width;
-    }
+    double x = 0, y = 0;
+    Place(*laid, rect, format, x, y);
     if (state.bkMode == OPAQUE) {
       const PangoRectangle& logical = laid->logical;
       SetColor(cr, state.bkColor);
@@ -359,6 +422,36 @@ class RasterDevice : public DcDevice {
     }
     cairo_restore(cr);
     return height;
+  }
+
+  void DrawOutlinedText(const DcState& state, std::string_view text, const CRect& rect, UINT format,
+                        COLORREF outlineColor, const CPoint* offsets, int count) override {
+    // The outline's copies are composited in one step: drawing coverages
+    // a1 .. an over each other in one colour is drawing their union
+    // 1 - (1 - a1) ... (1 - an) once.  Only where nothing else differs
+    // between the copies: no clipping to the moved rectangles, no opaque
+    // background behind each.
+    TextLayout* laid = nullptr;
+    cairo_surface_t* outline = nullptr;
+    CPoint at;
+    if (count > 1 && (format & DT_NOCLIP) && state.bkMode != OPAQUE && Context())
+      laid = TextLayouts().Get(state, text, rect, format);
+    if (laid) {
+      double x = 0, y = 0;
+      Place(*laid, rect, format, x, y);
+      const double wholeX = std::floor(x), wholeY = std::floor(y);
+      if (TextLayoutCache::Sprite(*laid, x - wholeX, y - wholeY))
+        outline = TextLayoutCache::Outline(*laid, offsets, count, at);
+      at = CPoint(at.x + static_cast<int>(wholeX), at.y + static_cast<int>(wholeY));
+    }
+    DcState outlineState = state;
+    outlineState.textColor = outlineColor;
+    if (!outline || !CompositeCoverage(outlineState, nullptr, outline, at.x, at.y)) {
+      DcDevice::DrawOutlinedText(state, text, rect, format, outlineColor, offsets, count);
+      return;
+    }
+    CRect label(rect);
+    DrawText(state, text, label, format);
   }
 
   BOOL DrawIcon(const DcState& state, const CRect& dest, const IconImage& icon, UINT) override {
@@ -406,6 +499,21 @@ class RasterDevice : public DcDevice {
   cairo_t* Context() {
     if (!m_cr && m_target) m_cr = cairo_create(m_target->Surface());
     return m_cr;
+  }
+
+  // Where DrawText puts the layout's origin in rect.
+  static void Place(const TextLayout& laid, const CRect& rect, UINT format, double& x, double& y) {
+    x = rect.left;
+    y = rect.top;
+    if (format & DT_SINGLELINE) {
+      if (format & DT_VCENTER) y = rect.top + (1.0 * rect.bottom - rect.top - laid.height) / 2.0;
+      else if (format & DT_BOTTOM) y = rect.bottom - laid.height;
+    }
+    if (!(format & (DT_WORDBREAK)) && !(format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))) {
+      // Without a width the layout is as wide as its text; place it.
+      if (format & DT_CENTER) x = rect.left + (1.0 * rect.right - rect.left - laid.width) / 2.0;
+      else if (format & DT_RIGHT) x = rect.right - laid.width;
+    }
   }
 
   // Composites coverage in the text colour with its pixel (0, 0) at (x, y),
