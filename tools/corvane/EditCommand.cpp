@@ -340,29 +340,15 @@ int RunEdit(const Words& words) {
                        "; --at wants a position from 1 to " + std::to_string(count + 1));
 
   // The library plays the sheet from the environment and reports there.
-  TemporaryFile report{SiblingName(fs::temp_directory_path(fsError) / "corvane-edit", "report")};
-  SetEnvironment("CORVANE_EDIT_SCRIPT", script.c_str());
-  SetEnvironment("CORVANE_EDIT_REPORT", report.path.string().c_str());
   const int position = inserting ? static_cast<int>(atPosition.value_or(count + 1) - 1)
                                  : static_cast<int>(*editPosition - 1);
-  const int changed = inserting ? ACTOnInsertNew(macro->handle, position)
-                                : ACTOnEditItem(macro->handle, position, static_cast<int>(preset.value_or(-1)));
-  SetEnvironment("CORVANE_EDIT_SCRIPT", "");
-
-  std::string reported;
-  ReadText(report.path.string(), reported);
-  std::istringstream lines(reported);
-  std::string line, scriptError, lastMessage;
-  while (std::getline(lines, line)) {
-    if (line.rfind("message: ", 0) == 0 && line.substr(9) != lastMessage) {
-      lastMessage = line.substr(9);
-      std::cerr << "corvane: the sheet said: " << lastMessage << "\n";
-    }
-    if (line.rfind("error: ", 0) == 0) scriptError = line.substr(7);
-  }
+  std::string why;
+  const auto open = [&] {
+    return inserting ? ACTOnInsertNew(macro->handle, position)
+                     : ACTOnEditItem(macro->handle, position, static_cast<int>(preset.value_or(-1)));
+  };
   const std::string unchanged = " (" + path + " is unchanged)";
-  if (!scriptError.empty()) return Fail(1, "edit script: " + scriptError + unchanged);
-  if (!changed) return Fail(1, "the script pressed Cancel" + unchanged);
+  if (!PlaySheet(script, open, why)) return Fail(1, why + unchanged);
 
   // Written to a copy beside the template, which then replaces it whole.  A
   // link stays a link: the file it leads to is the one replaced.
