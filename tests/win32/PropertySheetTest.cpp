@@ -3,9 +3,9 @@
 // every control of every page carry the templates' texts as the same
 // characters, with the window class of their kind.  Needs a display; it also
 // leaves a screenshot of the Hot Key page in each language in
-// build/win32/screenshots/.  The library's own sheets still run on the
-// dialog layer's model; here the state its pages put into their controls is
-// shown in the platform's controls of a real sheet.
+// build/win32/screenshots/.  Here the state the pages of a scripted run put
+// into their controls is shown in the platform's controls of a separate
+// real sheet; RealSheetTest.cpp drives the library's own real sheets.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "system/dialogs/DialogUser.h"
 #include "system/win32/DialogTemplate.h"
 #include "system/win32/WideText.h"
+#include "Screenshot.h"
 // Last: its macros would rewrite the system layer's declarations.
 #include <windows.h>
 #include <commctrl.h>
@@ -27,6 +28,8 @@
 namespace {
 
 using corvane::DialogControlKind;
+using screenshots::SaveScreenshot;
+using screenshots::ScreenshotPath;
 using corvane::win32::Utf8ToWide;
 
 INT_PTR CALLBACK PageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -54,41 +57,6 @@ const wchar_t* ClassFor(DialogControlKind kind) {
     case DialogControlKind::Frame: return L"Static";
     default: return L"Button";
   }
-}
-
-// The window's pixels as a 24-bit BMP file.
-void SaveScreenshot(HWND window, const std::string& path) {
-  RECT rect;
-  GetWindowRect(window, &rect);
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  GdiFlush();
-  const DWORD stride = (width * 3 + 3) & ~3u, size = stride * height;
-  BITMAPFILEHEADER file = {};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof(BITMAPINFOHEADER);
-  file.bfSize = file.bfOffBits + size;
-  if (FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, out);
-    std::fwrite(bits, 1, size, out);
-    std::fclose(out);
-  }
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
 }
 
 void Pump() {
@@ -156,12 +124,6 @@ class RealSheet {
  private:
   std::vector<std::vector<unsigned short>> m_templates;
 };
-
-std::string ScreenshotPath(const std::string& name) {
-  const std::string folder = std::string(CORVANE_BINARY_DIR) + "/screenshots";
-  std::filesystem::create_directories(folder);
-  return folder + "/" + name + ".bmp";
-}
 
 TEST(PropertySheetOnDisplay, TheActionSheetFromTheTemplatesShowsTheirTextsInEveryControl) {
   for (corvane::LANGID language : {corvane::LANGID(1033), corvane::LANGID(1028)}) {

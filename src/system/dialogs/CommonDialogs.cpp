@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "system/dialogs/DialogUser.h"
+#include "system/dialogs/PlatformDialogs.h"
 
 namespace corvane {
 
@@ -15,8 +16,8 @@ CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : m_pPar
 }
 
 int CColorDialog::DoModal() {
-  DialogSession* session = CurrentDialogSession();
-  return session ? session->RunColorDialog(*this) : IDCANCEL;
+  if (DialogSession* session = CurrentDialogSession()) return session->RunColorDialog(*this);
+  return RunPlatformColorDialog(*this) == IDOK ? IDOK : IDCANCEL;
 }
 
 CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, CDC* printer, CWnd* parent)
@@ -32,8 +33,8 @@ CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, CDC* printer, CWnd
 
 int CFontDialog::DoModal() {
   m_crInitial = m_cf.rgbColors;
-  DialogSession* session = CurrentDialogSession();
-  return session ? session->RunFontDialog(*this) : IDCANCEL;
+  if (DialogSession* session = CurrentDialogSession()) return session->RunFontDialog(*this);
+  return RunPlatformFontDialog(*this) == IDOK ? IDOK : IDCANCEL;
 }
 
 void CFontDialog::GetCurrentFont(LOGFONT* font) const {

@@ -1,6 +1,7 @@
 // The platform's colour and font dialogs.  Like the file dialog they are
 // modal: inside a scripted sheet the script answers them (DialogSession's
-// AnswerColorDialog, AnswerFontDialog), and with nobody to show them to they
+// AnswerColorDialog, AnswerFontDialog); otherwise the platform's own dialog
+// asks a person (PlatformDialogs.h), and with nobody to show them to they
 // end with IDCANCEL.
 #pragma once
 

@@ -14,11 +14,12 @@ const DialogResource* CDialog::GetTemplate() const {
   return m_pTemplate ? m_pTemplate : FindDialogResource(m_nIDTemplate);
 }
 
-BOOL CDialog::CreateIndirect(CWnd* parent) {
+BOOL CDialog::CreateIndirect(CWnd* parent, SIZE baseUnits) {
   const DialogResource* resource = FindDialogResource(m_nIDTemplate);
   if (!resource) return FALSE;
   DestroyWindow();
   m_pTemplate = resource;
+  if (baseUnits.cx > 0 && baseUnits.cy > 0) m_baseUnits = baseUnits;
   m_pParentWnd = parent;
   m_strWindowText = resource->title ? resource->title : "";
   m_bEnabled = true;
@@ -45,6 +46,7 @@ void CDialog::DestroyWindow() {
   DestroyControls();
   m_hWnd = nullptr;
   m_pTemplate = nullptr;
+  m_baseUnits = SIZE{0, 0};
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -90,6 +92,7 @@ void CDialog::MapDialogRect(RECT* rect) const {
   if (!rect) return;
   const DialogResource* resource = GetTemplate();
   SIZE units = DialogBaseUnits(resource ? resource->fontFace : nullptr, resource ? resource->fontPoints : 8);
+  if (m_baseUnits.cx > 0 && m_baseUnits.cy > 0) units = m_baseUnits;
   rect->left = MulDiv(rect->left, units.cx, 4);
   rect->right = MulDiv(rect->right, units.cx, 4);
   rect->top = MulDiv(rect->top, units.cy, 8);

@@ -25,8 +25,11 @@ class CDialog : public CWnd {
   virtual void OnCancel();
 
   // Creates the window and its controls as a child of the parent and runs
-  // OnInitDialog.  FALSE when the template does not exist.
-  BOOL CreateIndirect(CWnd* parent);
+  // OnInitDialog.  FALSE when the template does not exist.  baseUnits, when
+  // given, are the average character size of the platform's own window made
+  // from the same template: dialog units then map with them, so that what
+  // the dialog measures in pixels matches that window.
+  BOOL CreateIndirect(CWnd* parent, SIZE baseUnits = SIZE{0, 0});
   void DestroyWindow();
 
   // Dialog units to pixels with the template's font (its base units).
@@ -35,6 +38,7 @@ class CDialog : public CWnd {
  protected:
   UINT m_nIDTemplate;
   const DialogResource* m_pTemplate = nullptr;
+  SIZE m_baseUnits{0, 0};  // none: the template font's
 };
 
 // Average character width and height in pixels of a dialog font at 96 dots

@@ -1,6 +1,7 @@
 #include "system/dialogs/FileDialog.h"
 
 #include "system/dialogs/DialogUser.h"
+#include "system/dialogs/PlatformDialogs.h"
 
 namespace corvane {
 
@@ -16,8 +17,8 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension, cons
       m_pParentWnd(parent) {}
 
 int CFileDialog::DoModal() {
-  DialogSession* session = CurrentDialogSession();
-  return session ? session->RunFileDialog(*this) : IDCANCEL;
+  if (DialogSession* session = CurrentDialogSession()) return session->RunFileDialog(*this);
+  return RunPlatformFileDialog(*this) == IDOK ? IDOK : IDCANCEL;
 }
 
 namespace {

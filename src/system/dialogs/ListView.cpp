@@ -18,6 +18,7 @@ int GetSystemMetrics(int index) {
 
 BOOL CImageList::Create(int cx, int cy, UINT, int initial, int) {
   DeleteImageList();
+  ++m_nChanges;
   if (cx <= 0 || cy <= 0) return FALSE;
   m_cx = cx;
   m_cy = cy;
@@ -28,6 +29,7 @@ BOOL CImageList::Create(int cx, int cy, UINT, int initial, int) {
 
 BOOL CImageList::DeleteImageList() {
   const bool had = m_bCreated;
+  ++m_nChanges;
   m_images.clear();
   m_bCreated = false;
   m_cx = m_cy = 0;
@@ -41,6 +43,7 @@ int CImageList::Add(HICON icon) {
   copy.height = icon->height;
   copy.pixels = icon->pixels;
   m_images.push_back(std::move(copy));
+  ++m_nChanges;
   return static_cast<int>(m_images.size()) - 1;
 }
 

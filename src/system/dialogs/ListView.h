@@ -53,9 +53,13 @@ class CImageList {
   const IconImage* GetImage(int index) const;
   // Draws an image at its list size with its top-left corner at point.
   BOOL Draw(CDC* dc, int index, POINT point, UINT style) const;
+  // Counts every change of the list (creation, deletion, an image added), so
+  // that a view of it can tell whether it still shows the same images.
+  unsigned GetChangeCount() const { return m_nChanges; }
 
  private:
   bool m_bCreated = false;
+  unsigned m_nChanges = 0;
   int m_cx = 0;
   int m_cy = 0;
   std::vector<IconImage> m_images;

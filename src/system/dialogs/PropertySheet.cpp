@@ -1,6 +1,7 @@
 #include "system/dialogs/PropertySheet.h"
 
 #include "system/dialogs/DialogUser.h"
+#include "system/dialogs/PlatformDialogs.h"
 
 namespace corvane {
 
@@ -100,6 +101,8 @@ BOOL CPropertySheet::SetActivePage(int index) {
     m_psh.nStartPage = static_cast<UINT>(index);
     return TRUE;
   }
+  // The platform's window changes pages itself and tells the pages.
+  if (m_pPlatform) return m_pPlatform->SelectPage(index);
   if (CPropertyPage* current = GetPage(m_nActive)) {
     if (!current->OnKillActive()) return FALSE;
   }
@@ -146,7 +149,13 @@ void CPropertySheet::DestroySheetWindow() {
 }
 
 int CPropertySheet::DoModal() {
-  if (m_bRunning || m_pages.empty() || !HasDialogUser()) return IDCANCEL;
+  if (m_bRunning || m_pages.empty()) return IDCANCEL;
+  if (!HasDialogUser()) {
+    // Nobody plays the user: a person at the platform's own sheet, or, with
+    // no display, nobody at all.
+    const int result = RunPlatformSheet(*this);
+    return result == IDOK ? IDOK : IDCANCEL;
+  }
   CreateSheetWindow();
   m_bRunning = true;
   m_nModalResult = IDCANCEL;
@@ -165,11 +174,16 @@ int CPropertySheet::DoModal() {
 BOOL CPropertySheet::OnInitDialog() {
   int start = static_cast<int>(m_psh.nStartPage);
   if (start < 0 || start >= GetPageCount()) start = 0;
-  SetActivePage(start);
+  // The platform's window has already brought its start page to the front.
+  if (m_nActive != start) SetActivePage(start);
   return TRUE;
 }
 
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // In the platform's window its own buttons are the platform's to handle.
+  const bool platformButton =
+      LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == ID_APPLY_NOW;
+  if (m_pPlatform && platformButton) return FALSE;
   if (HIWORD(wParam) == BN_CLICKED) {
     switch (LOWORD(wParam)) {
       case IDOK:
@@ -238,6 +252,44 @@ void CPropertySheet::PageChanged(CPropertyPage* page, BOOL changed) {
   } else {
     UpdateApplyButton();
   }
+}
+
+void CPropertySheet::BeginPlatformRun(PlatformSheet* window) {
+  CreateSheetWindow();
+  m_bRunning = true;
+  m_nModalResult = IDCANCEL;
+  m_pPlatform = window;
+}
+
+int CPropertySheet::EndPlatformRun(int result) {
+  if (m_bRunning) EndDialog(result == IDOK ? IDOK : IDCANCEL);
+  m_pPlatform = nullptr;
+  const int answer = m_nModalResult;
+  DestroySheetWindow();
+  return answer;
+}
+
+BOOL CPropertySheet::PlatformPageCreated(int index, SIZE baseUnits) {
+  CPropertyPage* page = GetPage(index);
+  if (!page || !m_hWnd) return FALSE;
+  m_nActive = index;
+  page->m_bFirstSetActive = true;
+  page->m_bModified = false;
+  return page->CreateIndirect(this, baseUnits);
+}
+
+BOOL CPropertySheet::PlatformPageActivated(int index) {
+  CPropertyPage* page = GetPage(index);
+  if (!page || !page->m_hWnd) return FALSE;
+  m_nActive = index;
+  const BOOL accepted = page->OnSetActive();
+  page->Invalidate();
+  return accepted;
+}
+
+void CPropertySheet::PlatformApplied() {
+  for (CPropertyPage* page : m_pages) page->m_bModified = false;
+  UpdateApplyButton();
 }
 
 void CPropertySheet::UpdateApplyButton() {

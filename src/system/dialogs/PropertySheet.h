@@ -12,6 +12,7 @@
 namespace corvane {
 
 class CPropertySheet;
+class PlatformSheet;
 
 class CPropertyPage : public CDialog {
   DECLARE_DYNAMIC(CPropertyPage)
@@ -82,7 +83,10 @@ class CPropertySheet : public CWnd {
   CString GetTitle() const { return m_strWindowText; }
   void SetTitle(const char* caption) { m_strWindowText = caption; }
 
-  // Runs the sheet modally; IDOK or IDCANCEL.
+  // Runs the sheet modally; IDOK or IDCANCEL.  A script plays the user
+  // when one is installed (DialogUser.h); without one the platform's own
+  // sheet runs where there is one to show (PlatformDialogs.h), else the
+  // sheet ends at once with IDCANCEL.
   virtual int DoModal();
   // The platform's part: brings the start page (m_psh.nStartPage) to the
   // front.
@@ -95,6 +99,21 @@ class CPropertySheet : public CWnd {
   int GetModalResult() const { return m_nModalResult; }
   // Called by a page's SetModified.
   void PageChanged(CPropertyPage* page, BOOL changed);
+
+  // The platform's side of a run in the platform's own window
+  // (PlatformSheet): the window does the buttons and the page changes and
+  // tells the sheet, which keeps its pages' state as in a run of its own.
+  // The run begins (the sheet's controls exist, the sheet is running) and
+  // ends with the window's answer (pages and controls are destroyed).
+  void BeginPlatformRun(PlatformSheet* window);
+  int EndPlatformRun(int result);
+  // The window made the page's window (its base units given, see
+  // CDialog::CreateIndirect) or brought it to the front.
+  BOOL PlatformPageCreated(int index, SIZE baseUnits);
+  BOOL PlatformPageActivated(int index);
+  // An apply of the Apply button went through every page.
+  void PlatformApplied();
+  bool HasPlatformWindow() const { return m_pPlatform != nullptr; }
 
  protected:
   void CreateSheetWindow();
@@ -112,6 +131,7 @@ class CPropertySheet : public CWnd {
   int m_nActive = -1;
   bool m_bRunning = false;
   int m_nModalResult = IDCANCEL;
+  PlatformSheet* m_pPlatform = nullptr;
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "system/dialogs/Wnd.h"
+#include "system/win32/ControlView.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
 
@@ -69,9 +70,14 @@ void WriteClass(Writer& out, DialogControlKind kind) {
 
 }  // namespace
 
-std::vector<unsigned short> BuildDialogTemplate(const DialogResource& dialog, DWORD style) {
+std::vector<unsigned short> BuildDialogTemplate(const DialogResource& dialog, DWORD style, const char* fontFace,
+                                                short fontPoints) {
   Writer out;
-  const bool font = dialog.fontFace && *dialog.fontFace;
+  if (!fontFace || !*fontFace) {
+    fontFace = dialog.fontFace;
+    fontPoints = dialog.fontPoints;
+  }
+  const bool font = fontFace && *fontFace;
   out.Dword(style | (font ? DS_SETFONT : 0));
   out.Dword(0);  // extended style
   out.Word(static_cast<unsigned short>(dialog.count));
@@ -83,8 +89,8 @@ std::vector<unsigned short> BuildDialogTemplate(const DialogResource& dialog, DW
   out.Word(0);  // the dialog class
   out.Text(dialog.title);
   if (font) {
-    out.Word(static_cast<unsigned short>(dialog.fontPoints));
-    out.Text(dialog.fontFace);
+    out.Word(static_cast<unsigned short>(fontPoints));
+    out.Text(fontFace);
   }
   for (std::size_t i = 0; i < dialog.count; ++i) {
     const DialogItemResource& item = dialog.items[i];
@@ -113,32 +119,7 @@ int ShowControlStates(void* window, const CWnd& model) {
   ::HWND child = ::GetWindow(dialog, GW_CHILD);
   for (const ControlState* state : states) {
     if (!child) break;
-    switch (state->kind) {
-      case DialogControlKind::ComboBox:
-      case DialogControlKind::ListBox: {
-        const bool combo = state->kind == DialogControlKind::ComboBox;
-        ::SendMessageW(child, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
-        for (const CString& item : state->items) {
-          const std::wstring wide = Utf8ToWide(item.GetString());
-          ::SendMessageW(child, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-        }
-        ::SendMessageW(child, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(state->curSel), 0);
-        break;
-      }
-      case DialogControlKind::CheckBox:
-      case DialogControlKind::RadioButton:
-        ::SendMessageW(child, BM_SETCHECK, static_cast<WPARAM>(state->check), 0);
-        ::SetWindowTextW(child, Utf8ToWide(state->text.GetString()).c_str());
-        break;
-      case DialogControlKind::Picture:
-      case DialogControlKind::ListView:
-        break;
-      default:
-        ::SetWindowTextW(child, Utf8ToWide(state->text.GetString()).c_str());
-        break;
-    }
-    ::EnableWindow(child, state->enabled ? TRUE : FALSE);
-    ::ShowWindow(child, state->visible ? SW_SHOWNA : SW_HIDE);
+    ShowControlState(child, *state, nullptr);
     ++filled;
     child = ::GetWindow(child, GW_HWNDNEXT);
   }

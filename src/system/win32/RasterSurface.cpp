@@ -13,6 +13,7 @@
 #include <string>
 
 #include "system/AtomicFile.h"
+#include "system/win32/GdiHandles.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
 
@@ -494,3 +495,16 @@ int CountUnrenderableCharacters(const LOGFONT& font, const char* text) {
 }
 
 }  // namespace corvane
+
+namespace corvane::win32 {
+
+void* RasterDeviceContext(CDC* dc) {
+  GdiDevice* device = GdiOf(dc);
+  if (!device || !device->Bitmap()) return nullptr;
+  ::GdiFlush();
+  return device->Handle();
+}
+
+void* IconHandle(const IconImage& icon) { return NativeIcon(icon); }
+
+}  // namespace corvane::win32

@@ -1,0 +1,143 @@
+// The platform's colour, font and open-file dialogs for the dialog layer's
+// CColorDialog, CFontDialog and CFileDialog when nobody plays the user.
+// Texts are UTF-8 in the library and UTF-16 at the platform; the dialogs are
+// owned by the active window (the sheet whose page opened them), as the
+// class library's are when they are given no parent.
+#include "system/dialogs/CommonDialogs.h"
+#include "system/dialogs/FileDialog.h"
+#include "system/dialogs/PlatformDialogs.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "system/win32/WideText.h"
+#include "system/win32/WindowsApi.h"
+#include <commdlg.h>
+
+namespace corvane {
+
+namespace {
+
+using win32::Utf8ToWide;
+using win32::WideToUtf8;
+
+// A dialog that could not be made answers 0 with an error; one the user
+// closed answers 0 without.
+int Outcome(BOOL confirmed) {
+  if (confirmed) return IDOK;
+  return ::CommDlgExtendedError() == 0 ? IDCANCEL : kNoPlatformWindow;
+}
+
+::LOGFONTW WideFont(const LOGFONT& font) {
+  ::LOGFONTW wide{};
+  wide.lfHeight = font.lfHeight;
+  wide.lfWidth = font.lfWidth;
+  wide.lfEscapement = font.lfEscapement;
+  wide.lfOrientation = font.lfOrientation;
+  wide.lfWeight = font.lfWeight;
+  wide.lfItalic = font.lfItalic;
+  wide.lfUnderline = font.lfUnderline;
+  wide.lfStrikeOut = font.lfStrikeOut;
+  wide.lfCharSet = font.lfCharSet;
+  wide.lfOutPrecision = font.lfOutPrecision;
+  wide.lfClipPrecision = font.lfClipPrecision;
+  wide.lfQuality = font.lfQuality;
+  wide.lfPitchAndFamily = font.lfPitchAndFamily;
+  const std::wstring face = Utf8ToWide(std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)));
+  wcsncpy(wide.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  return wide;
+}
+
+LOGFONT NarrowFont(const ::LOGFONTW& wide) {
+  LOGFONT font{};
+  font.lfHeight = wide.lfHeight;
+  font.lfWidth = wide.lfWidth;
+  font.lfEscapement = wide.lfEscapement;
+  font.lfOrientation = wide.lfOrientation;
+  font.lfWeight = wide.lfWeight;
+  font.lfItalic = wide.lfItalic;
+  font.lfUnderline = wide.lfUnderline;
+  font.lfStrikeOut = wide.lfStrikeOut;
+  font.lfCharSet = wide.lfCharSet;
+  font.lfOutPrecision = wide.lfOutPrecision;
+  font.lfClipPrecision = wide.lfClipPrecision;
+  font.lfQuality = wide.lfQuality;
+  font.lfPitchAndFamily = wide.lfPitchAndFamily;
+  // The face name in UTF-8, cut at a character boundary to fit.
+  const std::string face = WideToUtf8(std::wstring(wide.lfFaceName, wcsnlen(wide.lfFaceName, LF_FACESIZE)));
+  const std::size_t length = win32::Utf8PrefixLength(face, LF_FACESIZE - 1);
+  std::memcpy(font.lfFaceName, face.data(), length);
+  return font;
+}
+
+// The class library's filter "description|pattern|...|" as the platform's
+// pairs of zero-terminated texts ending with an empty one.
+std::wstring PlatformFilter(const CFileDialog& dialog) {
+  std::wstring filter;
+  for (const auto& [description, pattern] : dialog.GetFilterPairs()) {
+    filter += Utf8ToWide(description.GetString());
+    filter += L'\0';
+    filter += Utf8ToWide(pattern.GetString());
+    filter += L'\0';
+  }
+  filter += L'\0';
+  return filter;
+}
+
+}  // namespace
+
+int RunPlatformColorDialog(CColorDialog& dialog) {
+  // The sixteen custom colours last for the process, as in the class
+  // library's dialog.
+  static ::COLORREF custom[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                  0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  ::CHOOSECOLORW choose{};
+  choose.lStructSize = sizeof choose;
+  choose.hwndOwner = ::GetActiveWindow();
+  choose.rgbResult = dialog.GetColor();
+  choose.lpCustColors = custom;
+  choose.Flags = dialog.m_cc.Flags | CC_RGBINIT;
+  const int outcome = Outcome(::ChooseColorW(&choose));
+  if (outcome == IDOK) dialog.SetChosenColor(choose.rgbResult);
+  return outcome;
+}
+
+int RunPlatformFontDialog(CFontDialog& dialog) {
+  ::LOGFONTW font = WideFont(dialog.m_lf);
+  ::CHOOSEFONTW choose{};
+  choose.lStructSize = sizeof choose;
+  choose.hwndOwner = ::GetActiveWindow();
+  choose.lpLogFont = &font;
+  choose.Flags = dialog.m_cf.Flags;
+  choose.rgbColors = dialog.m_cf.rgbColors;
+  const int outcome = Outcome(::ChooseFontW(&choose));
+  if (outcome != IDOK) return outcome;
+  dialog.SetChosenFont(NarrowFont(font), choose.rgbColors);
+  dialog.m_cf.iPointSize = choose.iPointSize;
+  return IDOK;
+}
+
+int RunPlatformFileDialog(CFileDialog& dialog) {
+  // The answer's buffer starts with the initial file name.
+  std::vector<wchar_t> path(1024, L'\0');
+  const std::wstring initial = Utf8ToWide(dialog.GetInitialFileName().GetString());
+  wcsncpy(path.data(), initial.c_str(), path.size() - 1);
+  const std::wstring filter = PlatformFilter(dialog);
+  const std::wstring extension = Utf8ToWide(dialog.GetDefaultExtension().GetString());
+  ::OPENFILENAMEW open{};
+  open.lStructSize = sizeof open;
+  open.hwndOwner = ::GetActiveWindow();
+  open.lpstrFilter = filter.size() > 1 ? filter.c_str() : nullptr;
+  open.nFilterIndex = 1;
+  open.lpstrFile = path.data();
+  open.nMaxFile = static_cast<::DWORD>(path.size());
+  open.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  open.Flags = dialog.GetFlags();
+  const BOOL confirmed = dialog.IsOpenDialog() ? ::GetOpenFileNameW(&open) : ::GetSaveFileNameW(&open);
+  const int outcome = Outcome(confirmed);
+  if (outcome == IDOK) dialog.SetChosenPath(WideToUtf8(path.data()).c_str());
+  return outcome;
+}
+
+}  // namespace corvane
