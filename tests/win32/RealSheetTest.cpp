@@ -493,6 +493,7 @@ TEST(RealSheetOnDisplay, AColourChosenInTheRealColourDialogReachesTheSurface) {
 
 // The cell's Icon page lists the file's icons in a real list view (with the
 // browse button's bitmap); a click on the third icon and OK store index 2.
+// (The sample icons are one colour with their left half transparent.)
 TEST(RealSheetOnDisplay, TheIconPageShowsTheFilesIconsAndAClickChoosesOne) {
   corvane::test::TempDir dir;
   const std::string file = dir.file("three.dll");
@@ -510,6 +511,8 @@ TEST(RealSheetOnDisplay, TheIconPageShowsTheFilesIconsAndAClickChoosesOne) {
   } seen;
   Person person(L"Properties", [&](Person&, HWND sheet) {
     seen.iconRadio = Checked(CurrentPage(sheet), 1041);
+    Settle(sheet);
+    SaveScreenshot(sheet, ScreenshotPath("cell-property-page-1033"));
     HWND page = ShowPage(sheet, 1);
     HWND list = GetDlgItem(page, 1018);
     seen.items = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));

@@ -95,7 +95,9 @@ std::vector<unsigned short> BuildDialogTemplate(const DialogResource& dialog, DW
   for (std::size_t i = 0; i < dialog.count; ++i) {
     const DialogItemResource& item = dialog.items[i];
     out.AlignDword();
-    out.Dword(item.style | WS_CHILD | WS_VISIBLE);
+    // A group box is the button class's group-box style.
+    const DWORD kindStyle = item.kind == DialogControlKind::GroupBox ? BS_GROUPBOX : 0;
+    out.Dword(item.style | kindStyle | WS_CHILD | WS_VISIBLE);
     out.Dword(0);  // extended style
     out.Word(static_cast<unsigned short>(item.x));
     out.Word(static_cast<unsigned short>(item.y));
