@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "actions/ActionHotKey.h"
+#include "actions/ActionRun.h"
 #include "actions/ActionSound.h"
 #include "dialogs/SheetFixture.h"
 #include "macros/MacroAction.h"
@@ -39,6 +41,14 @@ constexpr int kWaitMs = 10000;
 std::wstring TextOf(HWND window) {
   wchar_t text[512] = {};
   InternalGetWindowText(window, text, 512);
+  return text;
+}
+
+// The text of a control of the sheet's thread, asked of the control itself
+// (combo boxes keep theirs in their edit box).
+std::wstring WindowText(HWND window) {
+  wchar_t text[512] = {};
+  SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
   return text;
 }
 
@@ -401,6 +411,52 @@ TEST(RealSheetOnDisplay, ABadRepeatCountShowsTheMessageAndKeepsTheSheetOpen) {
   EXPECT_EQ(sound->m_nRepeat, 3);
 }
 
+// The Run page's browse button opens the platform's open-file dialog; the
+// file named there becomes the program, and its folder the start folder.
+TEST(RealSheetOnDisplay, AFileChosenInTheRealOpenFileDialogBecomesTheProgram) {
+  corvane::test::LanguageGuard guard(1033);
+  corvane::test::TempDir dir;
+  const std::string program = dir.file("tool.exe");
+  corvane::test::WriteFile(program, "MZ");
+  const std::wstring wide = Utf8ToWide(program);
+  struct {
+    std::wstring dialogCaption, programText, startIn;
+    bool closed = false;
+  } seen;
+  corvane::CMacroAction macro;
+  Person person(L"Action Properties", [&](Person& self, HWND sheet) {
+    HWND page = CurrentPage(sheet);  // a new action opens on the Run page
+    ClickOpening(page, 1097);
+    HWND dialog = self.WaitForOther(sheet);
+    if (!dialog) return;
+    seen.dialogCaption = TextOf(dialog);
+    // The file name box of the explorer-style dialog (the edit box inside
+    // its combo box), then Open.
+    HWND name = GetDlgItem(dialog, 1148);
+    if (HWND combo = FindWindowExW(name, nullptr, L"ComboBox", nullptr)) name = combo;
+    if (HWND edit = FindWindowExW(name, nullptr, L"Edit", nullptr)) name = edit;
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    WaitGone(dialog);
+    Settle(sheet);
+    seen.programText = WindowText(GetDlgItem(page, 1096));
+    seen.startIn = WindowText(GetDlgItem(page, 1098));
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    seen.closed = WaitGone(sheet);
+  });
+  EXPECT_EQ(macro.OnInsertNew(-1), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_FALSE(seen.dialogCaption.empty());
+  EXPECT_EQ(_wcsicmp(seen.programText.c_str(), wide.c_str()), 0) << std::string(program);
+  EXPECT_EQ(_wcsicmp(seen.startIn.c_str(), wide.substr(0, wide.rfind(L'\\') + 1).c_str()), 0);
+  EXPECT_TRUE(seen.closed);
+  ASSERT_EQ(macro.GetCount(), 1);
+  auto* run = dynamic_cast<corvane::CActionRun*>(macro.GetAt(0));
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(_stricmp(run->m_strApplication.GetString(), program.c_str()), 0);
+}
+
 // ---------------------------------------------------------------------------
 // The surface and cell sheets
 
@@ -489,6 +545,47 @@ TEST(RealSheetOnDisplay, AColourChosenInTheRealColourDialogReachesTheSurface) {
   EXPECT_GE(seen.preview, 1000);
   EXPECT_TRUE(seen.closed);
   EXPECT_EQ(surface->m_crBackground, chosen);
+}
+
+// The Layout page's font button opens the platform's font dialog on the
+// surface's font (a face the test machine has); a size of 16 points typed
+// there comes back as 16 points, with the face name.
+TEST(RealSheetOnDisplay, AFontChosenInTheRealFontDialogReachesTheSurfaceInPoints) {
+  auto surface = MakeSurface();
+  std::snprintf(surface->m_lfDefault.lfFaceName, sizeof surface->m_lfDefault.lfFaceName, "DejaVu Sans");
+  surface->m_lfDefault.lfHeight = 12;
+  surface->m_lfDefault.lfWeight = 400;
+  struct {
+    std::wstring buttonBefore, buttonAfter, faceShown;
+    bool closed = false;
+  } seen;
+  Person person(L"Properties", [&](Person& self, HWND sheet) {
+    HWND page = CurrentPage(sheet);
+    seen.buttonBefore = TextOf(GetDlgItem(page, 1034));
+    ClickOpening(page, 1034);
+    HWND dialog = self.WaitForOther(sheet);
+    if (!dialog) return;
+    seen.faceShown = WindowText(GetDlgItem(dialog, 1136));  // the face box
+    // Types 16 into the size box.
+    HWND size = GetDlgItem(dialog, 1138);
+    SendMessageW(size, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"16"));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1138, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(size));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    WaitGone(dialog);
+    Settle(sheet);
+    seen.buttonAfter = TextOf(GetDlgItem(page, 1034));
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    seen.closed = WaitGone(sheet);
+  });
+  EXPECT_EQ(surface->OnProperty(), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_EQ(seen.buttonBefore, L"DejaVu Sans");
+  EXPECT_EQ(seen.faceShown, L"DejaVu Sans");
+  EXPECT_EQ(seen.buttonAfter, L"DejaVu Sans");
+  EXPECT_TRUE(seen.closed);
+  EXPECT_STREQ(surface->m_lfDefault.lfFaceName, "DejaVu Sans");
+  EXPECT_EQ(surface->m_lfDefault.lfHeight, 16);
 }
 
 // The cell's Icon page lists the file's icons in a real list view (with the
