@@ -307,7 +307,8 @@ TEST(RealSheetOnDisplay, APersonInsertsTheHotKeyCtrlSInEnglishAndChinese) {
 }
 
 // The Default button of the real sheet fills in the preset (15: Ctrl+S) and
-// applies; Cancel still leaves the macro's action alone, OK takes the preset.
+// applies, clicked or pressed with PSM_PRESSBUTTON; Cancel still leaves the
+// macro's action alone, OK takes the preset.
 TEST(RealSheetOnDisplay, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) {
   corvane::test::LanguageGuard guard(1033);
   corvane::SetSystemDefaultLangID(0x0409);
@@ -328,7 +329,11 @@ TEST(RealSheetOnDisplay, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) 
       HWND page = CurrentPage(sheet);
       seen.altBefore = Checked(page, 1079);
       seen.keyBefore = Selected(page, 1082);
-      Click(sheet, 12321);
+      // A person's click, or a program's press of the button.
+      if (ok)
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+      else
+        Click(sheet, 12321);
       seen.ctrlAfter = Checked(page, 1081);
       seen.altAfter = Checked(page, 1079);
       seen.keyAfter = Selected(page, 1082);

@@ -14,9 +14,10 @@
 //   selection) are not taken for a person's.
 // - The platform's notifications (PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY,
 //   PSN_RESET, PSN_QUERYCANCEL) go to the pages, and their answers back in
-//   DWLP_MSGRESULT.  A click on the sheet's buttons first goes to the
-//   sheet's OnCommand (the action sheet's Default button fills in its
-//   preset there) and then to the platform, which applies or cancels.
+//   DWLP_MSGRESULT.  A click on the sheet's buttons (or PSM_PRESSBUTTON)
+//   first goes to the sheet's OnCommand (the action sheet's Default button
+//   fills in its preset there) and then to the platform, which applies or
+//   cancels.
 // - A page with a paint handler paints into a raster surface of its size,
 //   which is put on the real page around the page's visible controls.
 #include "system/dialogs/PlatformDialogs.h"
@@ -111,6 +112,7 @@ class SheetBridge final : public PlatformSheet {
   ::WNDPROC m_original = nullptr;
   ::HHOOK m_hook = nullptr;
   bool m_showing = false;
+  bool m_pressing = false;  // inside the platform's PSM_PRESSBUTTON
   bool m_applyRefused = false;
   bool m_confirmed = false;
 };
@@ -210,12 +212,29 @@ void SheetBridge::Attach(::HWND window) {
       return result;
     }
     case WM_COMMAND:
-      if (lParam && HIWORD(wParam) == BN_CLICKED && !m_showing &&
+      if (lParam && HIWORD(wParam) == BN_CLICKED && !m_showing && !m_pressing &&
           ::GetParent(reinterpret_cast<::HWND>(lParam)) == window) {
         m_sheet.OnCommand(wParam, lParam);
         ShowAll();
       }
       break;
+    case PSM_PRESSBUTTON: {
+      // A program's press of a button is a click on it: the sheet hears of
+      // it first, whether or not the platform sends itself the command.
+      const int id = wParam == PSBTN_OK ? IDOK
+                     : wParam == PSBTN_CANCEL ? IDCANCEL
+                     : wParam == PSBTN_APPLYNOW ? ID_APPLY_NOW
+                                                : 0;
+      ::HWND button = id ? ::GetDlgItem(window, id) : nullptr;
+      if (button && ::IsWindowEnabled(button) && !m_showing) {
+        m_sheet.OnCommand(MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<::LPARAM>(button));
+        ShowAll();
+      }
+      m_pressing = true;
+      const ::LRESULT result = ::CallWindowProcW(m_original, window, message, wParam, lParam);
+      m_pressing = false;
+      return result;
+    }
     case kSelectPageLater:
       SelectPage(static_cast<int>(wParam));
       ShowAll();
