@@ -41,9 +41,17 @@ wine cmd /c exit
 # Arial (the labels of the surface) fall back to a CJK
 # font of the machine (fonts-wqy-microhei), as they do to the system's own
 # CJK fonts on Windows.
-for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Arial"; do
+# Wine writes its own links (to Windows' CJK fonts, absent here) for Tahoma
+# and Microsoft Sans Serif whenever it starts, so the sheets' font "MS Shell
+# Dlg", which Wine substitutes with Tahoma, is substituted here with DejaVu
+# Sans, whose link is ours.
+for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Arial" "DejaVu Sans"; do
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
     /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null
+done
+for face in "MS Shell Dlg" "MS Shell Dlg 2"; do
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v "$face" \
+    /t REG_SZ /d 'DejaVu Sans' /f >/dev/null
 done
 ctest --test-dir $build -j2 --output-on-failure -LE display || status=1
 stop_wine
