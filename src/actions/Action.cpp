@@ -53,10 +53,8 @@ int CAction::ReadContainer(const CString& file, const CString& section) {
 
 void CAction::WriteContainer(const CString& file, const CString& section) {
   if (!m_strActionAlias.IsEmpty()) WritePrivateProfileStringA(section, "Alias", m_strActionAlias, file);
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, kIntFormat, static_cast<int>(m_wKind));
-  WritePrivateProfileStringA(section, "Type", g_profileBuffer, file);
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, kIntFormat, static_cast<int>(m_dwExtraType));
-  WritePrivateProfileStringA(section, "ExtraType", g_profileBuffer, file);
+  WritePrivateProfileStringA(section, "Type", FormatIntValue(static_cast<int>(m_wKind)), file);
+  WritePrivateProfileStringA(section, "ExtraType", FormatIntValue(static_cast<int>(m_dwExtraType)), file);
 }
 
 int CAction::DeleteRegistry(HKEY parent, int index) { return static_cast<int>(DeleteActionKey(parent, index)); }

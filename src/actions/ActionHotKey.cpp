@@ -20,8 +20,7 @@ constexpr WORD kCtrlBit = 0x0800;
 constexpr UINT kHotKeyTypeName = 47;
 
 void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, "%d", value);
-  WritePrivateProfileStringA(section, key, g_profileBuffer, file);
+  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
 }
 }  // namespace
 

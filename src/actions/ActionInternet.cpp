@@ -18,8 +18,7 @@ namespace {
 constexpr UINT kInternetTypeName = 49;
 
 void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, "%d", value);
-  WritePrivateProfileStringA(section, key, g_profileBuffer, file);
+  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

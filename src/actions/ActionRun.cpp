@@ -19,8 +19,7 @@ namespace {
 constexpr UINT kRunTypeName = 48;
 
 void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, "%d", value);
-  WritePrivateProfileStringA(section, key, g_profileBuffer, file);
+  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
 }
 
 // A missing or empty key keeps the field as it was.

@@ -14,8 +14,7 @@ namespace corvane {
 namespace {
 
 void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, "%d", value);
-  WritePrivateProfileStringA(section, key, g_profileBuffer, file);
+  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
 }
 
 }  // namespace

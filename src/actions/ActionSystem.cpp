@@ -33,8 +33,7 @@ const WPARAM kScrollCodes[] = {SB_PAGEUP, SB_PAGEDOWN, SB_LINEUP, SB_LINEDOWN};
 const char kCloseWindowName[] = "Close Window";
 
 void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, "%d", value);
-  WritePrivateProfileStringA(section, key, g_profileBuffer, file);
+  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
 }
 
 }  // namespace

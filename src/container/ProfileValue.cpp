@@ -1,5 +1,6 @@
 #include "container/ProfileValue.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -118,10 +119,14 @@ void WritePaddedProfileInt(LPCSTR file, LPCSTR section, LPCSTR key, int value, i
   constexpr int kWidest = 1023;
   if (digits > kWidest) digits = kWidest;
   if (digits < -kWidest) digits = -kWidest;
-  char format[32];
-  std::snprintf(format, sizeof format, "%%0%dd", digits);
   char text[kWidest + 16];
-  std::snprintf(text, sizeof text, format, value);
+  if (digits == 0 || digits == 1) {
+    FormatDecimal(text, value);  // no number is narrower than one digit
+  } else {
+    char format[32];
+    std::snprintf(format, sizeof format, "%%0%dd", digits);
+    std::snprintf(text, sizeof text, format, value);
+  }
   WritePrivateProfileStringA(section, key, text, file);
 }
 
@@ -146,7 +151,20 @@ char* FormatFontValue(const LOGFONT& font) {
 }
 
 char* FormatIntValue(int value) {
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, kIntFormat, value);
+  char* end = FormatDecimal(g_profileBuffer, value);  // kIntFormat
+  end[0] = '\n';
+  end[1] = '\0';
+  return g_profileBuffer;
+}
+
+char* FormatDecimal(char* out, int value) {
+  char* end = std::to_chars(out, out + 11, value).ptr;  // "-2147483648" is the longest
+  *end = '\0';
+  return end;
+}
+
+char* FormatIntText(int value) {
+  FormatDecimal(g_profileBuffer, value);
   return g_profileBuffer;
 }
 

@@ -42,6 +42,14 @@ char* FormatRectValue(const RECT& rect);
 char* FormatFontValue(const LOGFONT& font);
 char* FormatIntValue(int value);
 
+// Writes value in decimal, as "%d" prints it, at out and a zero after it;
+// answers where the zero is.  out must hold 12 characters.  (Writers format
+// thousands of numbers in a save; printf's parsing of its format costs far
+// more than the digits.)
+char* FormatDecimal(char* out, int value);
+// Formats value in decimal into g_profileBuffer and answers it.
+char* FormatIntText(int value);
+
 // Reads a compound value into g_profileBuffer (at most 511 characters) and
 // answers a cursor on it (the buffer itself; empty text when missing).
 char* ReadProfileValue(LPCSTR file, LPCSTR section, LPCSTR key);

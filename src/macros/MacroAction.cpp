@@ -18,11 +18,18 @@ namespace corvane {
 
 namespace {
 
-// The section of action i (1-based) under section: "%s.%02d", formed in the
-// shared value buffer and copied before the buffer is used again.
+// The section of action i (1-based) under section: "%s.%02d", cut to the
+// length of the shared value buffer (511 characters) as it always was.
 CString ActionSection(const CString& section, int i) {
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, "%s.%02d", section.GetString(), i);
-  return CString(g_profileBuffer);
+  char number[16];
+  char* digits = number;
+  if (i >= 0 && i <= 9) *digits++ = '0';
+  const char* end = FormatDecimal(digits, i);
+  std::string name(section.GetString());  // (up to a zero byte, as "%s")
+  name += '.';
+  name.append(number, static_cast<size_t>(end - number));
+  if (name.size() > kProfileBufferSize - 1) name.resize(kProfileBufferSize - 1);
+  return CString(std::move(name));
 }
 
 // A default value longer than this is not taken as an alias.

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <new>
+#include <string>
 
+#include "container/ProfileValue.h"
 #include "corvane/ListCtrl.h"
 #include "macros/MacroAction.h"
 #include "system/Profile.h"
@@ -30,9 +32,12 @@ CString ReadName(const CString& file, const char* key, const char* defaultText) 
 }
 
 CString MacroSectionName(int position) {
-  CString name;
-  name.Format("%s.%d", kMacroSection, position);
-  return name;
+  char number[12];
+  const char* end = FormatDecimal(number, position);
+  std::string name(kMacroSection);
+  name += '.';
+  name.append(number, static_cast<size_t>(end - number));
+  return CString(std::move(name));
 }
 
 }  // namespace

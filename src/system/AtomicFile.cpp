@@ -11,6 +11,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "system/posix/TemporaryFile.h"
@@ -33,15 +34,35 @@ std::string TemporaryNameBeside(const std::string& path) {
   return path + suffix;
 }
 #else
-bool WriteAll(int fd, std::string_view content) {
-  size_t written = 0;
-  while (written < content.size()) {
-    ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+// Writes the pieces in order, as many at a time as one call takes.
+bool WriteAll(int fd, const std::string_view* pieces, size_t count) {
+  constexpr size_t kBatch = 64;
+  struct iovec vectors[kBatch];
+  size_t next = 0;   // the first piece not yet handed over
+  size_t offset = 0;  // bytes of that piece already written
+  while (next < count) {
+    size_t used = 0;
+    for (size_t i = next; i < count && used < kBatch; ++i) {
+      const size_t skip = i == next ? offset : 0;
+      if (pieces[i].size() == skip) continue;
+      vectors[used].iov_base = const_cast<char*>(pieces[i].data() + skip);
+      vectors[used].iov_len = pieces[i].size() - skip;
+      ++used;
+    }
+    if (used == 0) return true;
+    ssize_t n = ::writev(fd, vectors, static_cast<int>(used));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    written += static_cast<size_t>(n);
+    // Move past what was written.
+    size_t written = static_cast<size_t>(n);
+    while (next < count && written >= pieces[next].size() - offset) {
+      written -= pieces[next].size() - offset;
+      ++next;
+      offset = 0;
+    }
+    offset += written;
   }
   return true;
 }
@@ -65,7 +86,13 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
 }
 
 bool ReplaceFileContent(const std::string& path, std::string_view content) {
+  return ReplaceFileContent(path, std::vector<std::string_view>{content});
+}
+
+bool ReplaceFileContent(const std::string& path, const std::vector<std::string_view>& pieces) {
 #if defined(_WIN32)
+  std::string content;
+  for (std::string_view piece : pieces) content.append(piece);
   const std::string temporary = TemporaryNameBeside(path);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -96,7 +123,7 @@ bool ReplaceFileContent(const std::string& path, std::string_view content) {
   (void)::fchmod(temporary.Descriptor(), mode);  // best effort: some file systems keep no modes
   // The data reaches the disk before the rename (fdatasync), so that a power
   // cut after the rename cannot leave an empty or partial file under the name.
-  return WriteAll(temporary.Descriptor(), content) && ::fdatasync(temporary.Descriptor()) == 0 &&
+  return WriteAll(temporary.Descriptor(), pieces.data(), pieces.size()) && ::fdatasync(temporary.Descriptor()) == 0 &&
          temporary.RenameOver();
 #endif
 }

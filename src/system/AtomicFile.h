@@ -5,12 +5,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
 // Writes content to path atomically.  Keeps the permissions of an existing
 // file.  Answers false (and leaves the old file untouched) on failure.
 bool ReplaceFileContent(const std::string& path, std::string_view content);
+// The same for content that lies in several pieces of memory, written in
+// order (without copying them together first).
+bool ReplaceFileContent(const std::string& path, const std::vector<std::string_view>& pieces);
 
 // Copies source over target atomically (copy to a temporary file beside the
 // target, then rename).  Answers false when the source cannot be read or the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace corvane {
 
@@ -10,8 +12,14 @@ namespace {
 // Sections with up to this many keys are searched by a scan of their lines;
 // larger ones get a hash index.
 constexpr size_t kScanLimit = 16;
-// Longer lines cannot hold a key (their offsets would not fit the fields).
+// Longer lines cannot hold a key or name a section (their offsets would not
+// fit the fields).
 constexpr size_t kMaxKeyLineLength = 0x7FFFFFFF;
+// The arena starts with small chunks (this size, then doubling) before it
+// takes whole blocks.
+constexpr size_t kFirstChunk = 1024;
+// Blocks kept for later documents: up to this many (4 MiB).
+constexpr size_t kKeptBlocks = 128;
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -20,45 +28,6 @@ inline std::string_view Trim(std::string_view text) {
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
   return text.substr(begin, end - begin);
-}
-
-// The first line of a text (up to the first LF), without the blanks and CRs
-// around it; with stopAtEquals also cut at the first "=" (a key ends there).
-// A CR inside the text stays, as the reader keeps it inside a line: a value
-// read from a file is written back whole.  The CRs before the LF go with it,
-// so "v\r\n" is "v".
-struct StopTable {
-  bool value[256] = {};  // LF and the zero byte end a value or a name
-  bool key[256] = {};    // and "=" ends a key
-  constexpr StopTable() {
-    value[0] = value[static_cast<unsigned char>('\n')] = true;
-    key[0] = key[static_cast<unsigned char>('\n')] = true;
-    key[static_cast<unsigned char>('=')] = true;
-  }
-};
-constexpr StopTable kStops;
-
-inline std::string_view CleanFirstLine(std::string_view text, bool stopAtEquals = false) {
-  const bool* stops = stopAtEquals ? kStops.key : kStops.value;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end && IsBlank(*p)) ++p;
-  const char* stop = p;
-  while (stop < end && (!stops[static_cast<unsigned char>(*stop)] || *stop == '\0')) ++stop;
-  while (stop > p && (IsBlank(stop[-1]) || stop[-1] == '\r')) --stop;
-  return std::string_view(p, static_cast<size_t>(stop - p));
-}
-
-// The same for a zero-terminated text, in one pass (the zero byte stops it
-// too).
-inline std::string_view CleanFirstLine(const char* text, bool stopAtEquals = false) {
-  const bool* stops = stopAtEquals ? kStops.key : kStops.value;
-  const char* p = text;
-  while (IsBlank(*p)) ++p;
-  const char* stop = p;
-  while (!stops[static_cast<unsigned char>(*stop)]) ++stop;
-  while (stop > p && (IsBlank(stop[-1]) || stop[-1] == '\r')) --stop;
-  return std::string_view(p, static_cast<size_t>(stop - p));
 }
 
 // ASCII lower case by table: names are folded on every lookup and write.
@@ -74,11 +43,73 @@ inline char LowerChar(char c) { return kLower.value[static_cast<unsigned char>(c
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i] && LowerChar(a[i]) != LowerChar(b[i])) return false;
   return true;
 }
 
+
+// The first line of a text (up to the first LF), without the blanks and CRs
+// around it; with stopAtEquals also cut at the first "=" (a key ends there).
+// A CR inside the text stays, as the reader keeps it inside a line: a value
+// read from a file is written back whole.  The CRs before the LF go with it,
+// so "v\r\n" is "v".
+inline std::string_view CleanFirstLine(std::string_view text, bool stopAtEquals = false) {
+  size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  size_t stop = text.find_first_of(stopAtEquals ? std::string_view("=\n") : std::string_view("\n"), begin);
+  if (stop == std::string_view::npos) stop = text.size();
+  while (stop > begin && (IsBlank(text[stop - 1]) || text[stop - 1] == '\r')) --stop;
+  return text.substr(begin, stop - begin);
+}
+
+// The same for a zero-terminated text (the zero byte stops it too).  The C
+// library's searches read the text a vector at a time.
+inline std::string_view CleanFirstLine(const char* text) {
+  const char* p = text;
+  while (IsBlank(*p)) ++p;
+  const size_t length = std::strlen(p);
+  const void* lf = std::memchr(p, '\n', length);
+  const char* stop = lf ? static_cast<const char*>(lf) : p + length;
+  while (stop > p && (IsBlank(stop[-1]) || stop[-1] == '\r')) --stop;
+  return std::string_view(p, static_cast<size_t>(stop - p));
+}
+
+// How the characters of a zero-terminated key read: those that end it, the
+// blanks and CR trimmed from its end, and all others.
+enum : unsigned char { kKeyChar = 0, kKeyStop = 1, kKeyTrimmed = 2 };
+struct KeyClassTable {
+  unsigned char value[256] = {};
+  constexpr KeyClassTable() {
+    value[0] = value[static_cast<unsigned char>('\n')] = value[static_cast<unsigned char>('=')] = kKeyStop;
+    value[static_cast<unsigned char>(' ')] = value[static_cast<unsigned char>('\t')] = kKeyTrimmed;
+    value[static_cast<unsigned char>('\r')] = kKeyTrimmed;
+  }
+};
+constexpr KeyClassTable kKeyClass;
+
+// CleanFirstLine(key, true) for a zero-terminated key, with the key's hash
+// (the same as IniDocument::KeyHash of the result) made in the same pass.
+inline std::string_view CleanKey(const char* text, uint32_t& hash) {
+  const char* p = text;
+  while (IsBlank(*p)) ++p;
+  uint32_t running = 2166136261u;
+  uint32_t atEnd = running;
+  const char* end = p;
+  for (const char* q = p;; ++q) {
+    const unsigned char c = static_cast<unsigned char>(*q);
+    const unsigned char kind = kKeyClass.value[c];
+    if (kind == kKeyStop) break;
+    running = (running ^ static_cast<unsigned char>(LowerChar(static_cast<char>(c)))) * 16777619u;
+    if (kind == kKeyChar) {
+      end = q + 1;
+      atEnd = running;
+    }
+  }
+  hash = atEnd;
+  return std::string_view(p, static_cast<size_t>(end - p));
+}
 
 }  // namespace
 
@@ -87,12 +118,151 @@ IniDocument::IniDocument(IniDocument&&) noexcept = default;
 IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
 IniDocument::~IniDocument() = default;
 
+// ---------------------------------------------------------------- name index
+
+template <typename NameFn>
+uint32_t IniDocument::NameIndex::Find(std::string_view name, uint32_t hash, NameFn nameOf) const {
+  if (m_slots.empty()) return kNone;
+  const size_t mask = m_slots.size() - 1;
+  for (size_t i = SlotOf(hash);; i = (i + 1) & mask) {
+    const Slot& slot = m_slots[i];
+    if (slot.number == kNone) return kNone;
+    if (slot.hash == hash && EqualNoCase(nameOf(slot.number), name)) return slot.number;
+  }
+}
+
+void IniDocument::NameIndex::Insert(uint32_t hash, uint32_t number) {
+  if ((m_count + 1) * 2 > m_slots.size()) Grow();
+  const size_t mask = m_slots.size() - 1;
+  size_t i = SlotOf(hash);
+  while (m_slots[i].number != kNone) i = (i + 1) & mask;
+  m_slots[i] = Slot{hash, number};
+  ++m_count;
+}
+
+void IniDocument::NameIndex::Grow() {
+  std::vector<Slot> old = std::move(m_slots);
+  m_slots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
+  m_shift = 32;
+  for (size_t size = m_slots.size(); size > 1; size >>= 1) --m_shift;
+  const size_t mask = m_slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.number == kNone) continue;
+    size_t i = SlotOf(slot.hash);
+    while (m_slots[i].number != kNone) i = (i + 1) & mask;
+    m_slots[i] = slot;
+  }
+}
+
+// A hash of a name without letter case, so that a scan compares one number
+// per line and the indexes take names as given (no lower-case copy).
+uint32_t IniDocument::KeyHash(std::string_view key) {
+  uint32_t hash = 2166136261u;
+  for (char c : key) hash = (hash ^ static_cast<unsigned char>(LowerChar(c))) * 16777619u;
+  return hash;
+}
+
+// ---------------------------------------------------------------- storage
+
+namespace {
+
+struct KeptBlocks {
+  std::mutex mutex;
+  std::vector<char*> blocks;
+};
+
+KeptBlocks& TheKeptBlocks() {
+  static KeptBlocks* kept = new KeptBlocks;  // never destroyed: documents may outlive static objects
+  return *kept;
+}
+
+}  // namespace
+
+IniDocument::Block IniDocument::TakeBlock() {
+  KeptBlocks& kept = TheKeptBlocks();
+  {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (!kept.blocks.empty()) {
+      char* block = kept.blocks.back();
+      kept.blocks.pop_back();
+      return Block(block);
+    }
+  }
+  return Block(new char[kBlockBytes]);
+}
+
+void IniDocument::BlockReturn::operator()(char* block) const {
+  KeptBlocks& kept = TheKeptBlocks();
+  {
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.blocks.size() < kKeptBlocks) {
+      kept.blocks.push_back(block);
+      return;
+    }
+  }
+  delete[] block;
+}
+
+// Allocate when the arena's last chunk is full: a new chunk, small while the
+// document has added little text, then whole blocks.
+char* IniDocument::AllocateMore(size_t size) {
+  if (size > kBlockBytes / 2) {
+    // A long line gets a chunk of its own; the arena goes on where it was.
+    m_textChunks.push_back(std::unique_ptr<char[]>(new char[size]));
+    return m_textChunks.back().get();
+  }
+  if (m_nextChunk == 0) m_nextChunk = kFirstChunk;
+  while (m_nextChunk < size) m_nextChunk *= 2;
+  if (m_nextChunk < kBlockBytes) {
+    m_textChunks.push_back(std::unique_ptr<char[]>(new char[m_nextChunk]));
+    m_free = m_textChunks.back().get();
+    m_freeLeft = m_nextChunk;
+    m_nextChunk *= 2;
+  } else {
+    m_textBlocks.push_back(TakeBlock());
+    m_free = m_textBlocks.back().get();
+    m_freeLeft = kBlockBytes;
+  }
+  char* out = m_free;
+  m_free += size;
+  m_freeLeft -= size;
+  return out;
+}
+
+uint32_t IniDocument::AddLine(const Line& line) {
+  if ((m_lineCount & (kBlockLines - 1)) == 0) m_lineBlocks.push_back(TakeBlock());
+  const uint32_t number = m_lineCount++;
+  new (&LineAt(number)) Line(line);
+  m_bytes += line.length + m_lineEnd.size();
+  return number;
+}
+
+// Links a line at the end of a section: a content line, or a blank one that
+// stays trailing until another line follows.
+void IniDocument::AppendToSection(Section& section, uint32_t line, bool content) {
+  if (section.last == kNone)
+    section.first = line;
+  else
+    LineAt(section.last).next = line;
+  section.last = line;
+  if (content) {
+    section.lastContent = line;
+    section.trailing = 0;
+  } else {
+    ++section.trailing;
+  }
+}
+
+// ---------------------------------------------------------------- parsing
+
 IniDocument IniDocument::Parse(std::string_view text) { return Parse(std::string(text)); }
 
 IniDocument IniDocument::Parse(std::string&& text) {
   IniDocument doc;
-  doc.m_text = std::move(text);
-  const std::string_view all(doc.m_text);
+  doc.m_file = std::make_unique<std::string>(std::move(text));
+  const char* const base = doc.m_file->data();
+  const size_t size = doc.m_file->size();
+  const std::string_view all(base, size);
   size_t start = 0;
   if (all.substr(0, 3) == "\xEF\xBB\xBF") {
     doc.m_bom = true;
@@ -101,137 +271,171 @@ IniDocument IniDocument::Parse(std::string&& text) {
   // Keep the file's own line ends: LF-only files stay LF-only.
   const size_t firstLf = all.find('\n', start);
   if (firstLf != std::string_view::npos && (firstLf == start || all[firstLf - 1] != '\r')) doc.m_lineEnd = "\n";
-  while (start < all.size()) {
+  const std::string_view lineEnd = doc.m_lineEnd;
+  while (start < size) {
     size_t end = all.find('\n', start);
-    if (end == std::string_view::npos) end = all.size();
+    // (A file of more lines than a document holds keeps the rest as one.)
+    if (end == std::string_view::npos || doc.m_lineCount + 1 >= kMaxLines) end = size;
     size_t length = end - start;
     // Every CR before the line end belongs to it ("\r\r\n" is a damaged
     // CRLF): a line's text never ends in a CR, which a save that writes the
     // line with the document's line end would turn into part of that end.
     while (length > 0 && all[start + length - 1] == '\r') --length;
-    doc.AddParsedLine(start, length);
+    const bool ended = all.substr(start + length, lineEnd.size()) == lineEnd;
+    doc.AddParsedLine(base + start, length, ended);
     start = end + 1;
   }
   return doc;
 }
 
-void IniDocument::AddParsedLine(size_t offset, size_t length) {
-  const std::string_view line = std::string_view(m_text).substr(offset, length);
+void IniDocument::NameSection(Section& section, const Line& header, size_t start, size_t length) {
+  section.name = header.text + start;
+  section.nameStart = static_cast<uint32_t>(start);
+  section.nameLength = static_cast<uint32_t>(length);
+  section.nameHasZero = std::memchr(section.name, '\0', length) != nullptr;
+}
+
+void IniDocument::AddParsedLine(const char* text, size_t length, bool ended) {
+  const std::string_view line(text, length);
   const std::string_view trimmed = Trim(line);
   Line entry;
-  entry.offset = offset;
+  entry.text = text;
   entry.length = length;
-  if (!trimmed.empty() && trimmed.front() == '[') {
+  entry.ended = ended;
+  if (!trimmed.empty() && trimmed.front() == '[' && length <= kMaxKeyLineLength) {
     // A header: the name runs to the last "]", or to the end of the line.
     std::string_view name = trimmed.substr(1);
     if (size_t close = name.rfind(']'); close != std::string_view::npos) name = name.substr(0, close);
     name = Trim(name);
     Section section;
-    section.nameStart = static_cast<unsigned>(name.data() - line.data());
-    section.nameLength = static_cast<unsigned>(name.size());
     section.hasHeader = true;
-    section.lines.push_back(entry);
-    m_sectionIndex.emplace(name, m_sections.size());
+    NameSection(section, entry, static_cast<size_t>(name.data() - text), name.size());
+    AppendToSection(section, AddLine(entry), true);
+    const uint32_t hash = KeyHash(name);
+    if (!FindSection(name, hash)) m_sectionIndex.Insert(hash, static_cast<uint32_t>(m_sections.size()));
     m_sections.push_back(std::move(section));
     return;
   }
   Section& section = m_sections.back();
   if (trimmed.empty()) {
-    section.lines.push_back(entry);
-    ++section.trailing;
+    AppendToSection(section, AddLine(entry), false);
     return;
   }
-  // Blank lines followed by another line belong inside the section.
-  section.trailing = 0;
-  const size_t equals = line.find('=');
-  if (section.hasHeader && equals != std::string_view::npos && length <= kMaxKeyLineLength) {
-    const std::string_view key = Trim(line.substr(0, equals));
-    if (!key.empty()) {
-      const std::string_view value = Trim(line.substr(equals + 1));
-      entry.isKey = true;
-      entry.keyStart = static_cast<unsigned>(key.data() - line.data());
-      entry.keyLength = static_cast<unsigned>(key.size());
-      entry.valueStart = static_cast<unsigned>(value.empty() ? length : static_cast<size_t>(value.data() - line.data()));
-      entry.valueLength = static_cast<unsigned>(value.size());
-      entry.keyHash = KeyHash(key);
+  // A key line: its key and value are found again in the text when needed.
+  if (section.hasHeader && length <= kMaxKeyLineLength) {
+    const size_t equals = line.find('=');
+    if (equals != std::string_view::npos) {
+      const std::string_view key = Trim(line.substr(0, equals));
+      if (!key.empty()) {
+        entry.isKey = 1;
+        entry.keyHash = KeyHash(key);
+      }
     }
   }
-  section.lines.push_back(entry);
-  if (entry.isKey) IndexKey(section, section.lines.size() - 1);
+  // Blank lines followed by another line belong inside the section.
+  const uint32_t added = AddLine(entry);
+  AppendToSection(section, added, true);
+  if (entry.isKey) IndexKey(section, added);
 }
 
-void IniDocument::IndexKey(Section& section, size_t position) {
+std::string_view IniDocument::KeyOf(const Line& line) {
+  const std::string_view text = Text(line);
+  return Trim(text.substr(0, text.find('=')));
+}
+
+std::string_view IniDocument::ValueOf(const Line& line) {
+  const std::string_view text = Text(line);
+  return Trim(text.substr(text.find('=') + 1));
+}
+
+// Counts a key line of a section and adds it to the section's index, where
+// the first of duplicate keys stays.
+void IniDocument::IndexKey(Section& section, uint32_t line) {
   ++section.keyCount;
+  const Line& added = LineAt(line);
+  section.keyBits |= KeyBit(added.keyHash);
   if (section.keyIndex) {
-    section.keyIndex->emplace(KeyOf(section.lines[position]), position);
-    return;
+    if (section.keyIndex->Find(KeyOf(added), added.keyHash, [this](uint32_t number) { return KeyOf(LineAt(number)); }) ==
+        kNone)
+      section.keyIndex->Insert(added.keyHash, line);
+  } else if (section.keyCount > kScanLimit) {
+    BuildKeyIndex(section);
   }
-  if (section.keyCount <= kScanLimit) return;
-  section.keyIndex = std::make_unique<std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>>();
-  section.keyIndex->reserve(section.keyCount * 2);
-  for (size_t i = 0; i < section.lines.size(); ++i)
-    if (section.lines[i].isKey) section.keyIndex->emplace(KeyOf(section.lines[i]), i);
 }
 
-const IniDocument::Section* IniDocument::FindSection(std::string_view name) const {
-  auto it = m_sectionIndex.find(name);
-  return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+void IniDocument::BuildKeyIndex(Section& section) {
+  section.keyIndex = std::make_unique<NameIndex>();
+  auto keyOf = [this](uint32_t number) { return KeyOf(LineAt(number)); };
+  for (uint32_t i = section.first; i != kNone; i = LineAt(i).next) {
+    const Line& key = LineAt(i);
+    if (key.isKey && section.keyIndex->Find(KeyOf(key), key.keyHash, keyOf) == kNone)
+      section.keyIndex->Insert(key.keyHash, i);
+  }
 }
 
-bool IniDocument::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return EqualNoCase(a, b); }
+// ---------------------------------------------------------------- lookups
 
-// A hash of the key without letter case, so that a scan compares one number
-// per line.
-unsigned IniDocument::KeyHash(std::string_view key) {
-  unsigned hash = 2166136261u;
-  for (char c : key) hash = (hash ^ static_cast<unsigned char>(LowerChar(c))) * 16777619u;
-  return hash;
+const IniDocument::Section* IniDocument::FindSection(std::string_view name, uint32_t hash) const {
+  const uint32_t number =
+      m_sectionIndex.Find(name, hash, [this](uint32_t section) { return NameOf(m_sections[section]); });
+  return number == kNone ? nullptr : &m_sections[number];
 }
 
-const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view key, unsigned hash) const {
+const IniDocument::Line* IniDocument::FindKey(const Section& section, std::string_view key, uint32_t hash) const {
   if (section.keyIndex) {
-    auto it = section.keyIndex->find(key);
-    return it == section.keyIndex->end() ? nullptr : &section.lines[it->second];
+    const uint32_t line = section.keyIndex->Find(key, hash, [this](uint32_t number) { return KeyOf(LineAt(number)); });
+    return line == kNone ? nullptr : &LineAt(line);
   }
-  for (const Line& line : section.lines)
-    if (line.keyHash == hash && line.isKey && line.keyLength == key.size() && EqualNoCase(KeyOf(line), key))
-      return &line;
+  if (!(section.keyBits & KeyBit(hash))) return nullptr;
+  for (uint32_t i = section.first; i != kNone;) {
+    const Line& line = LineAt(i);
+    if (line.keyHash == hash && line.isKey && EqualNoCase(KeyOf(line), key)) return &line;
+    i = line.next;
+  }
   return nullptr;
 }
 
-std::string IniDocument::Serialize() const {
-  size_t lines = 0;
-  for (const Section& section : m_sections) lines += section.lines.size();
-  std::string out;
-  out.reserve(m_text.size() - m_wasted + lines * m_lineEnd.size() + 3);
-  if (m_bom) out += "\xEF\xBB\xBF";
-  // Lines that follow each other in the text, each with the document's line
-  // end after it (untouched lines of the file, lines added in a row), are
-  // copied as one run.
-  const std::string_view text(m_text);
+// Lines that follow each other in memory, each with the document's line end
+// after it (untouched lines of the file, lines added in a row), go out as one
+// piece.
+template <typename Emit>
+void IniDocument::ForEachPiece(Emit emit) const {
+  if (m_bom) emit(std::string_view("\xEF\xBB\xBF"));
   const size_t endSize = m_lineEnd.size();
-  size_t runStart = 0, runEnd = 0;
-  auto emit = [&](const Line& line) {
-    const size_t end = line.offset + line.length;
-    const bool ended = text.substr(end, endSize) == m_lineEnd;
-    if (ended && line.offset == runEnd && runEnd != runStart) {
-      runEnd = end + endSize;
-      return;
-    }
-    out.append(text.substr(runStart, runEnd - runStart));
-    if (ended) {
-      runStart = line.offset;
-      runEnd = end + endSize;
-    } else {
-      runStart = runEnd = 0;
-      out.append(Text(line));
-      out.append(m_lineEnd);
-    }
-  };
+  const char* runStart = nullptr;
+  const char* runEnd = nullptr;
   for (const Section& section : m_sections)
-    for (const Line& line : section.lines) emit(line);
-  out.append(text.substr(runStart, runEnd - runStart));
+    for (uint32_t i = section.first; i != kNone;) {
+      const Line& line = LineAt(i);
+      i = line.next;
+      if (line.ended && line.text == runEnd) {
+        runEnd += line.length + endSize;
+        continue;
+      }
+      if (runStart != runEnd) emit(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)));
+      if (line.ended) {
+        runStart = line.text;
+        runEnd = line.text + line.length + endSize;
+      } else {
+        runStart = runEnd = nullptr;
+        if (line.length > 0) emit(Text(line));
+        emit(m_lineEnd);
+      }
+    }
+  if (runStart != runEnd) emit(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)));
+}
+
+std::string IniDocument::Serialize() const {
+  std::string out;
+  out.reserve(m_bytes + 3);
+  ForEachPiece([&out](std::string_view piece) { out.append(piece); });
   return out;
+}
+
+std::vector<std::string_view> IniDocument::Pieces() const {
+  std::vector<std::string_view> pieces;
+  ForEachPiece([&pieces](std::string_view piece) { pieces.push_back(piece); });
+  return pieces;
 }
 
 bool IniDocument::HasSection(std::string_view section) const { return FindSection(Trim(section)) != nullptr; }
@@ -248,7 +452,7 @@ bool IniDocument::Find(std::string_view section, std::string_view key, std::stri
   const std::string_view name = Trim(key);
   const Line* line = FindKey(*found, name, KeyHash(name));
   if (!line) return false;
-  value = std::string_view(m_text).substr(line->offset + line->valueStart, line->valueLength);
+  value = ValueOf(*line);
   return true;
 }
 
@@ -260,138 +464,175 @@ const std::string* IniDocument::Find(std::string_view section, std::string_view 
   return &copy;
 }
 
-IniDocument::Line IniDocument::AppendKeyLine(std::string_view key, std::string_view value, unsigned hash) {
-  Line line;
-  line.offset = m_text.size();
-  line.isKey = true;
-  line.keyStart = 0;
-  line.keyLength = static_cast<unsigned>(key.size());
-  line.valueStart = static_cast<unsigned>(key.size() + 1);
-  line.valueLength = static_cast<unsigned>(value.size());
-  line.keyHash = hash;
+// ---------------------------------------------------------------- writing
+
+// Fills line with "key=value" and the line end, in the arena.
+void IniDocument::AddKeyLine(Line& line, std::string_view key, std::string_view value, uint32_t hash) {
   line.length = key.size() + 1 + value.size();
-  // The line end follows in the text, so that Serialize copies runs of lines.
-  m_text.resize(line.offset + line.length + m_lineEnd.size());
-  char* out = m_text.data() + line.offset;
+  char* out = Allocate(line.length + m_lineEnd.size());
   std::memcpy(out, key.data(), key.size());
   out[key.size()] = '=';
   if (!value.empty()) std::memcpy(out + key.size() + 1, value.data(), value.size());
-  std::memcpy(out + line.length, m_lineEnd.data(), m_lineEnd.size());
-  return line;
+  // The line end follows in memory, so that a save writes runs of lines.
+  PutLineEnd(out + line.length);
+  line.text = out;
+  line.isKey = 1;
+  line.ended = 1;
+  line.keyHash = hash;
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value, bool* changed) {
-  return SetCleaned(CleanFirstLine(section), CleanFirstLine(key, true), CleanFirstLine(value), changed);
+  const std::string_view keyName = CleanFirstLine(key, true);
+  return SetCleaned(nullptr, CleanFirstLine(section), keyName, KeyHash(keyName), CleanFirstLine(value), changed);
 }
 
 bool IniDocument::Set(const char* section, const char* key, const char* value, bool* changed) {
-  return SetCleaned(CleanFirstLine(section), CleanFirstLine(key, true), CleanFirstLine(value), changed);
+  // Writes come in runs on one section, most often named the same way each
+  // time: a name given exactly as the section of the last write is that
+  // section (its name is clean already), without cleaning or looking it up.
+  Section* known = nullptr;
+  std::string_view sectionName;
+  if (m_lastWritten != kNone) {
+    Section& last = m_sections[m_lastWritten];
+    // (strncmp reads section no further than its end; a name without a zero
+    // byte that compares equal leaves section[length] inside it.)
+    if (!last.nameHasZero && std::strncmp(section, last.name, last.nameLength) == 0 &&
+        section[last.nameLength] == '\0') {
+      known = &last;
+      sectionName = NameOf(last);
+    }
+  }
+  if (!known) sectionName = CleanFirstLine(section);
+  uint32_t keyHash = 0;
+  const std::string_view keyName = CleanKey(key, keyHash);
+  return SetCleaned(known, sectionName, keyName, keyHash, CleanFirstLine(value), changed);
 }
 
-bool IniDocument::SetCleaned(std::string_view sectionName, std::string_view keyName, std::string_view value,
-                             bool* changed) {
+bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, std::string_view keyName,
+                             uint32_t hash, std::string_view value, bool* changed) {
   if (changed) *changed = false;
   // A key line that starts with "[" would read back as a section header and
   // carry the keys after it into a new section.
   if (keyName.empty() || keyName.front() == '[') return false;
-  if (keyName.size() + value.size() + 1 > kMaxKeyLineLength) return false;
-  // Arguments that point into this document's own text are copied first,
-  // since the text grows below.
-  std::string copy;
-  const char* const textBegin = m_text.data();
-  const char* const textEnd = textBegin + m_text.size();
-  auto inside = [&](std::string_view text) { return text.data() >= textBegin && text.data() < textEnd; };
-  if (!m_text.empty() && (inside(sectionName) || inside(keyName) || inside(value))) {
-    copy.append(sectionName).append(keyName).append(value);
-    sectionName = std::string_view(copy).substr(0, sectionName.size());
-    keyName = std::string_view(copy).substr(sectionName.size(), keyName.size());
-    value = std::string_view(copy).substr(sectionName.size() + keyName.size());
-  }
+  if (keyName.size() + value.size() + 1 > kMaxKeyLineLength || sectionName.size() + 2 > kMaxKeyLineLength) return false;
+  // A write adds at most three lines (a blank line, a header, the key).
+  if (m_lineCount + 3 > kMaxLines) return false;
+  // The texts may point into this document's text: nothing below moves or
+  // frees text before the end (lines are only added to the arena).
 
   // Writes come in runs on one section: try the section of the last write
   // before the index.
   // (Writes only ever go to the first of duplicate sections.)
-  Section* section = nullptr;
-  if (m_lastWritten < m_sections.size() &&
-      (sectionName == m_lastWrittenName || EqualNoCase(NameOf(m_sections[m_lastWritten]), sectionName)))
+  if (!section && m_lastWritten != kNone && EqualNoCase(NameOf(m_sections[m_lastWritten]), sectionName))
     section = &m_sections[m_lastWritten];
-  if (!section) section = const_cast<Section*>(FindSection(sectionName));
   if (!section) {
-    // A blank line between sections keeps the file readable by people.
-    Section& last = m_sections.back();
-    const bool fileEmpty = m_sections.size() == 1 && last.lines.empty();
-    if (!fileEmpty && last.trailing == 0) {
-      Line blank;
-      blank.offset = m_text.size();
-      m_text += m_lineEnd;
-      last.lines.push_back(blank);
-      last.trailing = 1;
+    const uint32_t sectionHash = KeyHash(sectionName);
+    section = const_cast<Section*>(FindSection(sectionName, sectionHash));
+    if (!section) {
+      // A blank line between sections keeps the file readable by people.
+      Section& last = m_sections.back();
+      const bool fileEmpty = m_sections.size() == 1 && last.first == kNone;
+      if (!fileEmpty && last.trailing == 0) {
+        Line blank;
+        char* out = Allocate(m_lineEnd.size());
+        PutLineEnd(out);
+        blank.text = out;
+        blank.ended = 1;
+        AppendToSection(last, AddLine(blank), false);
+      }
+      Section created;
+      created.hasHeader = true;
+      Line header;
+      header.length = sectionName.size() + 2;
+      char* out = Allocate(header.length + m_lineEnd.size());
+      out[0] = '[';
+      std::memcpy(out + 1, sectionName.data(), sectionName.size());
+      out[sectionName.size() + 1] = ']';
+      PutLineEnd(out + header.length);
+      header.text = out;
+      header.ended = 1;
+      NameSection(created, header, 1, sectionName.size());
+      AppendToSection(created, AddLine(header), true);
+      m_sectionIndex.Insert(sectionHash, static_cast<uint32_t>(m_sections.size()));
+      m_sections.push_back(std::move(created));
+      section = &m_sections.back();
     }
-    Section created;
-    created.nameStart = 1;
-    created.nameLength = static_cast<unsigned>(sectionName.size());
-    created.hasHeader = true;
-    created.lines.reserve(16);
-    Line header;
-    header.offset = m_text.size();
-    header.length = sectionName.size() + 2;
-    m_text += '[';
-    m_text += sectionName;
-    m_text += ']';
-    m_text += m_lineEnd;
-    created.lines.push_back(header);
-    m_sectionIndex.emplace(sectionName, m_sections.size());
-    m_sections.push_back(std::move(created));
-    section = &m_sections.back();
+    m_lastWritten = static_cast<uint32_t>(section - m_sections.data());
   }
-  const size_t sectionIndex = static_cast<size_t>(section - m_sections.data());
-  if (sectionIndex != m_lastWritten) {
-    m_lastWritten = sectionIndex;
-    m_lastWrittenName.assign(sectionName);
-  }
-  const unsigned hash = KeyHash(keyName);
-  if (const Line* found = FindKey(*section, keyName, hash)) {
+  // (A key whose bit is clear is not in the section: a write that adds a key
+  // does not scan.)
+  const Line* found =
+      section->keyIndex || (section->keyBits & KeyBit(hash)) ? FindKey(*section, keyName, hash) : nullptr;
+  if (found) {
     Line& existing = const_cast<Line&>(*found);
-    if (std::string_view(m_text).substr(existing.offset + existing.valueStart, existing.valueLength) == value)
-      return true;
-    // The key keeps the spelling it has in the file.
-    // (Copied first: the text may move as the line is appended.  Both
-    // spellings have the same hash.)
-    const std::string spelling(KeyOf(existing));
+    if (ValueOf(existing) == value) return true;
+    // The key keeps the spelling it has in the file (both spellings have the
+    // same hash), and the line its place.
+    Line replaced;
+    AddKeyLine(replaced, KeyOf(existing), value, hash);
+    replaced.next = existing.next;
     m_wasted += existing.length + m_lineEnd.size();
-    existing = AppendKeyLine(spelling, value, hash);
-  } else {
-    // A new key goes after the section's last line, before its trailing
-    // blank lines (which hold no key, so the positions of keys stay).
-    std::vector<Line>& lines = section->lines;
-    const Line added = AppendKeyLine(keyName, value, hash);
-    size_t position = lines.size();
-    if (section->trailing == 0) {
-      lines.push_back(added);
-    } else {
-      position -= section->trailing;
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position), added);
-    }
-    IndexKey(*section, position);
+    m_bytes += replaced.length;
+    m_bytes -= existing.length;
+    existing = replaced;
+    if (changed) *changed = true;
+    CompactIfWasteful();
+    return true;
   }
+  // A new key goes after the section's last line, before its trailing blank
+  // lines.  (Written out here: this is the path of every key a save adds.)
+  const size_t endSize = m_lineEnd.size();
+  const size_t length = keyName.size() + 1 + value.size();
+  char* out = Allocate(length + endSize);
+  std::memcpy(out, keyName.data(), keyName.size());
+  out[keyName.size()] = '=';
+  if (!value.empty()) std::memcpy(out + keyName.size() + 1, value.data(), value.size());
+  PutLineEnd(out + length);
+  if ((m_lineCount & (kBlockLines - 1)) == 0) m_lineBlocks.push_back(TakeBlock());
+  const uint32_t added = m_lineCount++;
+  Line& line = *new (&LineAt(added)) Line(out, length, true, true, hash);
+  m_bytes += length + endSize;
+  if (section->trailing == 0 || section->lastContent == kNone) {
+    AppendToSection(*section, added, true);
+  } else {
+    line.next = LineAt(section->lastContent).next;
+    LineAt(section->lastContent).next = added;
+    section->lastContent = added;
+  }
+  ++section->keyCount;
+  section->keyBits |= KeyBit(hash);
+  if (section->keyIndex)
+    section->keyIndex->Insert(hash, added);  // (not in it: FindKey said so)
+  else if (section->keyCount > kScanLimit)
+    BuildKeyIndex(*section);
   if (changed) *changed = true;
-  CompactIfWasteful();
   return true;
 }
 
+// Text that replaced values left unused is given back once it is both large
+// and most of the text: every line is copied into one new chunk.
 void IniDocument::CompactIfWasteful() {
-  if (m_wasted < (1u << 20) || m_wasted < m_text.size() / 2) return;
-  std::string text;
-  text.reserve(m_text.size() - std::min(m_wasted, m_text.size()));
-  auto move = [&](Line& line) {
-    const size_t offset = text.size();
-    text.append(Text(line));
-    text.append(m_lineEnd);
-    line.offset = offset;
-  };
+  if (m_wasted < (1u << 20) || m_wasted < m_bytes) return;
+  std::unique_ptr<char[]> text(new char[m_bytes]);
+  char* out = text.get();
   for (Section& section : m_sections)
-    for (Line& line : section.lines) move(line);
-  m_text = std::move(text);
+    for (uint32_t i = section.first; i != kNone; i = LineAt(i).next) {
+      Line& line = LineAt(i);
+      std::memcpy(out, line.text, line.length);
+      PutLineEnd(out + line.length);
+      line.text = out;
+      line.ended = 1;
+      out += line.length + m_lineEnd.size();
+    }
+  for (Section& section : m_sections)
+    if (section.hasHeader) NameSection(section, LineAt(section.first), section.nameStart, section.nameLength);
+  m_file.reset();
+  m_textBlocks.clear();
+  m_textChunks.clear();
+  m_textChunks.push_back(std::move(text));
+  m_free = nullptr;
+  m_freeLeft = 0;
+  m_nextChunk = kBlockBytes;
   m_wasted = 0;
 }
 

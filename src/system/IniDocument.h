@@ -10,15 +10,26 @@
 // key but are kept.  A new file gets CRLF line ends; a file whose first line
 // ends in a bare LF keeps LF line ends; a UTF-8 byte-order mark is kept.
 //
-// The text of every line lives in one buffer (the file's content, followed by
-// the lines that writes add), and lines are offsets into it, so parsing a file
-// allocates per section, not per line.
+// Storage.  The text of the lines is never copied per line: the file's
+// content stays as it was read, and the lines that writes add go into an
+// arena of chunks that never move, each line followed by the document's line
+// end.  Lines live in blocks, in the order they were made; each section links
+// its own lines in file order, so a key added to an earlier section moves
+// nothing.  A line keeps only where its text is, its length and the hash of
+// its key: the key and value are found again in the text when a lookup needs
+// them.  Sections are found through a hash index of their names, and a
+// section with many keys gets a hash index of its keys.  A save writes runs
+// of lines that follow each other in memory (untouched lines of the file,
+// lines added in a row) in one piece each.  The blocks of lines and the
+// chunks of text of a document that is dropped are kept for the next one (up
+// to a few megabytes): memory the process touched once costs nothing to use
+// again, while fresh pages cost a page fault each.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace corvane {
@@ -37,6 +48,9 @@ class IniDocument {
   static IniDocument Parse(std::string&& text);
   static IniDocument Parse(const char* text) { return Parse(std::string_view(text ? text : "")); }
   std::string Serialize() const;
+  // The same bytes as Serialize, as the pieces of memory they are in, in
+  // order (no copy; valid until the document changes).
+  std::vector<std::string_view> Pieces() const;
 
   // The value of key in section; false when either is missing.  The view
   // stays valid until the document changes.
@@ -52,7 +66,8 @@ class IniDocument {
   // changing nothing, for a key that is then empty or starts with "[" (it
   // would read back as a section header).  changed (when given) tells
   // whether the document differs afterwards: writing the value a key already
-  // has changes nothing.
+  // has changes nothing.  The texts may point into this document's own text
+  // (a value found in it, say).
   bool Set(std::string_view section, std::string_view key, std::string_view value, bool* changed = nullptr);
   // The same for zero-terminated texts (none may be null).
   bool Set(const char* section, const char* key, const char* value, bool* changed = nullptr);
@@ -60,63 +75,139 @@ class IniDocument {
   bool HasSection(std::string_view section) const;
   size_t KeyCount() const;
 
+  // Documents are limited to this many lines (a file of at least 4 GiB); a
+  // write that would need more is refused.
+  static constexpr uint32_t kMaxLines = 0xFFFFFFF0u;
+
  private:
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
   struct Line {
-    size_t offset = 0;        // into m_text
-    size_t length = 0;        // without the line end
-    unsigned keyStart = 0;    // key lines, relative to offset: the trimmed key
-    unsigned keyLength = 0;
-    unsigned valueStart = 0;  // and the trimmed value
-    unsigned valueLength = 0;
-    unsigned keyHash = 0;     // KeyHash of the key
-    bool isKey = false;       // (a line too long for these fields holds no key)
-  };
-  // Hashing and comparing names without letter case, so that a lookup takes
-  // the name as given (no lower-case copy).
-  struct NoCaseHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return KeyHash(name); }
-  };
-  struct NoCaseEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-  struct Section {
-    unsigned nameStart = 0;        // the name in the header line (none before the first header)
-    unsigned nameLength = 0;
-    bool hasHeader = false;
-    std::vector<Line> lines;       // the header line (if any) first
-    size_t trailing = 0;           // how many of the last lines are blank lines after the last other one
-    size_t keyCount = 0;
-    // Key -> position in lines, first occurrence; built once the section
-    // holds more keys than a short scan handles well.
-    std::unique_ptr<std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>> keyIndex;
+    const char* text = nullptr;  // into the file's content or the arena
+    uint64_t length : 62;        // without the line end
+    uint64_t isKey : 1;          // (a line too long holds no key)
+    uint64_t ended : 1;          // followed in memory by the document's line end
+    uint32_t next = kNone;       // the next line of its section
+    uint32_t keyHash = 0;        // key lines: KeyHash of the key
+    Line() : length(0), isKey(0), ended(0) {}
+    Line(const char* text, uint64_t length, bool isKey, bool ended, uint32_t keyHash)
+        : text(text), length(length), isKey(isKey), ended(ended), keyHash(keyHash) {}
   };
 
-  std::string_view Text(const Line& line) const { return std::string_view(m_text).substr(line.offset, line.length); }
-  std::string_view KeyOf(const Line& line) const {
-    return std::string_view(m_text).substr(line.offset + line.keyStart, line.keyLength);
+  // An open-addressing hash index from names (of sections, or of one
+  // section's keys) to the number of what they name; the names themselves
+  // stay in the document's text.
+  class NameIndex {
+   public:
+    // The number stored under name, or kNone; nameOf(number) gives the name
+    // stored with a number.
+    template <typename NameFn>
+    uint32_t Find(std::string_view name, uint32_t hash, NameFn nameOf) const;
+    // Adds a number whose name is not in the index yet.
+    void Insert(uint32_t hash, uint32_t number);
+
+   private:
+    struct Slot {
+      uint32_t hash = 0;
+      uint32_t number = kNone;
+    };
+    size_t SlotOf(uint32_t hash) const { return (hash * 0x9E3779B1u) >> m_shift; }
+    void Grow();
+    std::vector<Slot> m_slots;  // a power of two, at most half full
+    unsigned m_shift = 32;      // 32 - log2(slots)
+    size_t m_count = 0;
+  };
+
+  struct Section {
+    uint32_t first = kNone;        // lines, linked: the header line (if any) first
+    uint32_t last = kNone;
+    uint32_t lastContent = kNone;  // the last line that is not a trailing blank line
+    uint32_t trailing = 0;         // blank lines after lastContent
+    const char* name = nullptr;    // the name, in the header line (none before the first header)
+    uint32_t nameStart = 0;        // (where in the header line)
+    uint32_t nameLength = 0;
+    bool nameHasZero = false;      // a zero byte inside the name
+    bool hasHeader = false;
+    size_t keyCount = 0;
+    // One bit per key, chosen by its hash: a key whose bit is clear is not
+    // in the section, which spares the scan when a write adds a key.
+    uint64_t keyBits = 0;
+    // Key -> line, first occurrence; built once the section holds more keys
+    // than a short scan handles well.
+    std::unique_ptr<NameIndex> keyIndex;
+  };
+
+  // A block of memory of kBlockBytes taken from (and given back to) the
+  // blocks that dropped documents left.
+  struct BlockReturn {
+    void operator()(char* block) const;
+  };
+  using Block = std::unique_ptr<char[], BlockReturn>;
+  static constexpr size_t kBlockBytes = 32 * 1024;
+  static Block TakeBlock();
+
+  static constexpr unsigned kBlockBits = 10;  // lines per block: 1,024 of 24 bytes
+  static constexpr uint32_t kBlockLines = 1u << kBlockBits;
+  Line& LineAt(uint32_t number) {
+    return reinterpret_cast<Line*>(m_lineBlocks[number >> kBlockBits].get())[number & (kBlockLines - 1)];
   }
+  const Line& LineAt(uint32_t number) const {
+    return reinterpret_cast<const Line*>(m_lineBlocks[number >> kBlockBits].get())[number & (kBlockLines - 1)];
+  }
+
+  static std::string_view Text(const Line& line) { return std::string_view(line.text, line.length); }
+  static std::string_view KeyOf(const Line& line);
+  static std::string_view ValueOf(const Line& line);
   std::string_view NameOf(const Section& section) const {
-    if (!section.hasHeader) return {};
-    return std::string_view(m_text).substr(section.lines.front().offset + section.nameStart, section.nameLength);
+    return std::string_view(section.name, section.nameLength);
   }
-  static unsigned KeyHash(std::string_view key);
-  const Section* FindSection(std::string_view name) const;
-  const Line* FindKey(const Section& section, std::string_view key, unsigned hash) const;
-  void AddParsedLine(size_t offset, size_t length);
-  bool SetCleaned(std::string_view section, std::string_view key, std::string_view value, bool* changed);
-  Line AppendKeyLine(std::string_view key, std::string_view value, unsigned hash);
-  void IndexKey(Section& section, size_t position);
+  static uint32_t KeyHash(std::string_view key);
+  static uint64_t KeyBit(uint32_t hash) { return uint64_t{1} << ((hash * 0x9E3779B1u) >> 26); }
+  char* PutLineEnd(char* out) const {
+    out[0] = m_lineEnd[0];
+    if (m_lineEnd.size() > 1) out[1] = m_lineEnd[1];
+    return out + m_lineEnd.size();
+  }
+  const Section* FindSection(std::string_view name, uint32_t hash) const;
+  const Section* FindSection(std::string_view name) const { return FindSection(name, KeyHash(name)); }
+  const Line* FindKey(const Section& section, std::string_view key, uint32_t hash) const;
+  template <typename Emit>
+  void ForEachPiece(Emit emit) const;
+  static void NameSection(Section& section, const Line& header, size_t start, size_t length);
+  void AddParsedLine(const char* text, size_t length, bool ended);
+  // Set with the names and value cleaned; section is the section named, when
+  // already known, and keyHash the key's KeyHash.
+  bool SetCleaned(Section* section, std::string_view sectionName, std::string_view key, uint32_t keyHash,
+                  std::string_view value, bool* changed);
+  char* Allocate(size_t size) {
+    if (size > m_freeLeft) return AllocateMore(size);
+    char* out = m_free;
+    m_free += size;
+    m_freeLeft -= size;
+    return out;
+  }
+  char* AllocateMore(size_t size);
+  uint32_t AddLine(const Line& line);
+  void AppendToSection(Section& section, uint32_t line, bool content);
+  void AddKeyLine(Line& line, std::string_view key, std::string_view value, uint32_t hash);
+  void IndexKey(Section& section, uint32_t line);
+  void BuildKeyIndex(Section& section);
   void CompactIfWasteful();
 
-  std::string m_text;
-  size_t m_wasted = 0;  // bytes of m_text no line uses any more
+  std::unique_ptr<std::string> m_file;          // the content read (lines point into it)
+  std::vector<Block> m_textBlocks;              // the arena of added lines
+  std::vector<std::unique_ptr<char[]>> m_textChunks;  // its small first chunks, and lines longer than a block
+  char* m_free = nullptr;                       // the unused end of the arena's last chunk
+  size_t m_freeLeft = 0;
+  size_t m_nextChunk = 0;                       // the size of the next small chunk
+  size_t m_bytes = 0;                           // of all lines, line ends included
+  size_t m_wasted = 0;                          // bytes of text no line uses any more
+  std::vector<Block> m_lineBlocks;
+  uint32_t m_lineCount = 0;
   std::vector<Section> m_sections;
-  std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> m_sectionIndex;  // name, first occurrence
-  size_t m_lastWritten = static_cast<size_t>(-1);          // the section of the last Set
-  std::string m_lastWrittenName;                           // and its name as given
-  std::string m_lineEnd = "\r\n";
+  NameIndex m_sectionIndex;                     // name -> section, first occurrence
+  uint32_t m_lastWritten = kNone;               // the section of the last Set
+  std::string_view m_lineEnd = "\r\n";
   bool m_bom = false;
 };
 

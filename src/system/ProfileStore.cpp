@@ -33,7 +33,20 @@ struct Cache {
   std::unordered_map<std::string, CachedFile, PathHash, std::equal_to<>> files;
   // The entry used last: most calls in a row name the same file.
   std::string lastPath;
+  bool lastPathHasZero = false;  // (then it can never equal a zero-terminated path)
   CachedFile* last = nullptr;
+
+  void SetLast(std::string_view path, CachedFile* file) {
+    lastPath.assign(path);
+    lastPathHasZero = path.find('\0') != std::string_view::npos;
+    last = file;
+  }
+  // Whether a zero-terminated path is the last one (read no further than its
+  // end).
+  bool IsLast(const char* path) const {
+    return last && !lastPathHasZero && std::strncmp(path, lastPath.c_str(), lastPath.size()) == 0 &&
+           path[lastPath.size()] == '\0';
+  }
 };
 
 Cache& TheCache() {
@@ -44,7 +57,7 @@ Cache& TheCache() {
 bool SaveLocked(const std::string& path, CachedFile& file) {
   if (!file.dirty) return true;
   const long long writtenAt = FileStamp::NowNs();
-  if (!ReplaceFileContent(path, file.document.Serialize())) return false;
+  if (!ReplaceFileContent(path, file.document.Pieces())) return false;
   file.dirty = false;
   file.stamp = FileStamp::Of(path);
   file.readAtNs = writtenAt;
@@ -81,13 +94,11 @@ CachedFile& Current(Cache& cache, std::string_view path) {
       it = cache.files.try_emplace(std::string(path)).first;
       Load(it->first, it->second, FileStamp::Of(it->first));
       it->second.checkedInBatch = CurrentBatchGeneration();
-      cache.lastPath = path;
-      cache.last = &it->second;
+      cache.SetLast(path, &it->second);
       return it->second;
     }
     file = &it->second;
-    cache.lastPath = path;
-    cache.last = file;
+    cache.SetLast(path, file);
   }
   const unsigned batch = CurrentBatchGeneration();
   if (batch != 0 && file->checkedInBatch == batch) return *file;
@@ -131,19 +142,16 @@ size_t ProfileStore::ReadInto(std::string_view path, std::string_view section, s
 
 namespace {
 
+// What a write does once it has the file's cached entry.
 template <typename Text>
-bool WriteValue(std::string_view path, Text section, Text key, Text value) {
-  if (path.empty()) return false;
-  Cache& cache = TheCache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
-  CachedFile& file = Current(cache, path);
+bool WriteTo(Cache& cache, CachedFile& file, Text section, Text key, Text value) {
   if (file.unreadable) return false;  // never replace a file we could not read
   bool changed = false;
   if (!file.document.Set(section, key, value, &changed)) return false;
   if (!changed) return true;
   file.dirty = true;
   if (WriteBatch::Active()) return true;
-  const std::string pathText(path);
+  const std::string pathText(cache.lastPath);
   if (SaveLocked(pathText, file)) return true;
   // Not saved: drop the change so that what is read matches the disk.
   file.dirty = false;
@@ -155,11 +163,22 @@ bool WriteValue(std::string_view path, Text section, Text key, Text value) {
 
 bool ProfileStore::Write(std::string_view path, std::string_view section, std::string_view key,
                          std::string_view value) {
-  return WriteValue(path, section, key, value);
+  if (path.empty()) return false;
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return WriteTo(cache, Current(cache, path), section, key, value);
 }
 
 bool ProfileStore::Write(const char* path, const char* section, const char* key, const char* value) {
-  return WriteValue<const char*>(path, section, key, value);
+  if (*path == '\0') return false;
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  // Inside a batch, calls in a row on one file find it checked already.
+  CachedFile* file = cache.last;
+  const unsigned batch = CurrentBatchGeneration();
+  if (!(batch != 0 && file && file->checkedInBatch == batch && cache.IsLast(path)))
+    file = &Current(cache, path);
+  return WriteTo<const char*>(cache, *file, section, key, value);
 }
 
 bool ProfileStore::Flush() {
@@ -175,8 +194,7 @@ void ProfileStore::Reset() {
   Cache& cache = TheCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   cache.files.clear();
-  cache.last = nullptr;
-  cache.lastPath.clear();
+  cache.SetLast({}, nullptr);
 }
 
 }  // namespace corvane
