@@ -67,9 +67,14 @@ int CTemplate::ReadContainer(const CString& file, const CString&) {
   int count = static_cast<int>(GetPrivateProfileIntA(kTemplateSection, "Count", 0, file));
   if (count > kMaxTemplateMacros) count = kMaxTemplateMacros;
   for (int i = 1; i <= count; ++i) {
+    const CString section = MacroSectionName(i);
+    // A macro is kept only with actions, so a section without a "Count" of
+    // one or more (a missing section above all) needs no macro made and
+    // read: a damaged "Count" makes the loop run through many of them.
+    if (static_cast<int>(GetPrivateProfileIntA(section, "Count", 0, file)) < 1) continue;
     CMacroAction* macro = new (std::nothrow) CMacroAction;
     if (!macro) break;
-    if (macro->ReadContainer(file, MacroSectionName(i)) != 0)
+    if (macro->ReadContainer(file, section) != 0)
       Add(macro);
     else
       delete macro;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -177,6 +180,16 @@ TEST(CompoundValues, WritersFormatIntoTheSharedBuffer) {
   EXPECT_STREQ(FormatColorValue(RGB(255, 128, 0)), "255,128,0\n");
   EXPECT_STREQ(FormatRectValue(RECT{-1, 2, 3, -4}), "-1,2,3,-4\n");
   EXPECT_STREQ(FormatIntValue(-12), "-12\n");
+  // Decimal numbers are formatted without printf, exactly as "%d" does.
+  for (int value : {0, 7, -7, 10, -10, 99, 100, 65535, -65536, INT_MAX, INT_MIN, INT_MIN + 1}) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%d", value);
+    EXPECT_STREQ(FormatIntText(value), expected);
+    char out[12];
+    EXPECT_EQ(FormatDecimal(out, value), out + std::strlen(expected));
+    EXPECT_STREQ(out, expected);
+    EXPECT_EQ(std::string(FormatIntValue(value)), std::string(expected) + "\n");
+  }
   LOGFONT font{};
   std::memset(font.lfFaceName, 'F', sizeof font.lfFaceName);  // no terminating zero
   font.lfHeight = -13;
@@ -211,7 +224,8 @@ TEST_F(ProfileFile, PaddedIntegers) {
     const char* expected;
   } cases[] = {
       {7, 3, "007"}, {-7, 3, "-07"}, {0, 1, "0"}, {-1, 1, "-1"}, {12, 1, "12"}, {123456, 2, "123456"},
-      {5, 40, "0000000000000000000000000000000000000005"},
+      {5, 40, "0000000000000000000000000000000000000005"}, {INT_MIN, 1, "-2147483648"}, {INT_MAX, 0, "2147483647"},
+      {-5, -3, "-5"},  // ("-5 ", trimmed when read)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -29,6 +31,22 @@ TEST(ReadWholeFile, ReadsEveryByteOrFails) {
   EXPECT_FALSE(ReadWholeFile("/proc/self/mem", read));  // opens, then fails to read
 #endif
   EXPECT_EQ(read, "unchanged");
+}
+
+// Content in pieces (a saved profile file's runs of lines) is written in
+// order, more pieces than one write call takes, empty ones among them.
+TEST(ReplaceFileContent, PiecesAreWrittenInOrder) {
+  test::TempDir dir;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 300; ++i) texts.push_back(i % 7 == 0 ? std::string() : std::string(static_cast<size_t>(i), static_cast<char>('a' + i % 26)));
+  texts.push_back(std::string(100000, 'z'));
+  std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  std::string whole;
+  for (const std::string& text : texts) whole += text;
+  ASSERT_TRUE(ReplaceFileContent(dir.file("target"), pieces));
+  EXPECT_EQ(test::ReadFile(dir.file("target")), whole);
+  ASSERT_TRUE(ReplaceFileContent(dir.file("target"), std::vector<std::string_view>{}));
+  EXPECT_EQ(test::ReadFile(dir.file("target")), "");
 }
 
 TEST(CopyFileReplacing, AnUnreadableSourceLeavesTheTarget) {

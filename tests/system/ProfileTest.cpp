@@ -324,6 +324,38 @@ TEST(IniDocumentText, LiteralsAndNullsAreAccepted) {
   EXPECT_EQ(IniDocument::Parse(static_cast<const char*>(nullptr)).KeyCount(), 0u);
 }
 
+// Keys added to a section that is no longer the last one go after its last
+// key, before its blank lines; the pieces a save writes are the same bytes.
+TEST(IniDocumentText, KeysAddedToEarlierSectionsStayInThem) {
+  IniDocument doc = IniDocument::Parse("[A]\nk=1\n\n\n[B]\nj=2\n; end\n");
+  ASSERT_TRUE(doc.Set("B", "m", "3"));
+  ASSERT_TRUE(doc.Set("a", "n", "4"));
+  ASSERT_TRUE(doc.Set("C", "o", "5"));
+  ASSERT_TRUE(doc.Set("A", "p", "6"));
+  ASSERT_TRUE(doc.Set("A", "K", "7"));  // keeps its spelling and its place
+  const std::string expected = "[A]\nk=7\nn=4\np=6\n\n\n[B]\nj=2\n; end\nm=3\n\n[C]\no=5\n";
+  EXPECT_EQ(doc.Serialize(), expected);
+  std::string joined;
+  for (std::string_view piece : doc.Pieces()) joined += piece;
+  EXPECT_EQ(joined, expected);
+  EXPECT_EQ(IniDocument::Parse(expected).Serialize(), expected);
+}
+
+// A section name with a zero byte in it (from a file, or a counted text) is
+// a name of its own: a zero-terminated name that stops there is another one.
+TEST(IniDocumentText, NamesWithAZeroByteAreNotTheirShorterPrefix) {
+  IniDocument doc = IniDocument::Parse(std::string("[a\0b]\nk=1\n", 10));
+  ASSERT_TRUE(doc.Set(std::string_view("a\0b", 3), "j", "2"));
+  ASSERT_TRUE(doc.Set("a", "k", "3"));
+  ASSERT_TRUE(doc.Set("a", "k", "4"));
+  std::string_view value;
+  ASSERT_TRUE(doc.Find(std::string_view("a\0b", 3), "k", value));
+  EXPECT_EQ(value, "1");
+  ASSERT_TRUE(doc.Find("A", "K", value));
+  EXPECT_EQ(value, "4");
+  EXPECT_EQ(doc.Serialize(), std::string("[a\0b]\nk=1\nj=2\n\n[a]\nk=4\n", 23));
+}
+
 TEST(IniDocumentText, ManyKeysInOneSectionAndRepeatedWrites) {
   IniDocument doc;
   for (int i = 0; i < 300; ++i) ASSERT_TRUE(doc.Set("S", "Key" + std::to_string(i), std::to_string(i)));
