@@ -1,6 +1,7 @@
 #include "macros/MacroAction.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -20,16 +21,24 @@ namespace {
 
 // The section of action i (1-based) under section: "%s.%02d", cut to the
 // length of the shared value buffer (511 characters) as it always was.
-CString ActionSection(const CString& section, int i) {
+// Formed in a buffer of the caller's: a macro with a damaged count reads
+// many sections that are not there.
+void FormatActionSection(char (&name)[kProfileBufferSize], const char* section, int i) {
   char number[16];
   char* digits = number;
   if (i >= 0 && i <= 9) *digits++ = '0';
   const char* end = FormatDecimal(digits, i);
-  std::string name(section.GetString());  // (up to a zero byte, as "%s")
-  name += '.';
-  name.append(number, static_cast<size_t>(end - number));
-  if (name.size() > kProfileBufferSize - 1) name.resize(kProfileBufferSize - 1);
-  return CString(std::move(name));
+  size_t length = 0;
+  auto put = [&](const char* text, size_t size) {
+    const size_t room = sizeof name - 1 - length;
+    if (size > room) size = room;
+    std::memcpy(name + length, text, size);
+    length += size;
+  };
+  put(section, std::strlen(section));  // (up to a zero byte, as "%s")
+  put(".", 1);
+  put(number, static_cast<size_t>(end - number));
+  name[length] = '\0';
 }
 
 // A default value longer than this is not taken as an alias.
@@ -80,12 +89,13 @@ int CMacroAction::ReadContainer(const CString& file, const CString& section) {
   m_nID = static_cast<int>(GetPrivateProfileIntA(section, "ID", 0, file));
   ReadProfileString(m_strAlias, file, section, "Alias", "");
   const int count = BoundedCount(static_cast<int>(GetPrivateProfileIntA(section, "Count", 0, file)));
+  char actionSection[kProfileBufferSize];
   for (int i = 1; i <= count; ++i) {
-    const CString actionSection = ActionSection(section, i);
+    FormatActionSection(actionSection, section, i);
     const int type = static_cast<int>(GetPrivateProfileIntA(actionSection, "Type", 0, file));
     CAction* action = CreateAction(type);
     if (!action) continue;  // no kind, or a kind this library does not know
-    action->ReadContainer(file, actionSection);
+    action->ReadContainer(file, CString(actionSection));
     Add(action);
   }
   return GetCount();
@@ -97,9 +107,12 @@ void CMacroAction::WriteContainer(const CString& file, const CString& section) {
   const int count = GetCount();
   if (count < 1) return;
   WritePaddedProfileInt(file, section, "Count", count, 1);
+  char actionSection[kProfileBufferSize];
   for (int i = 0; i < count; ++i) {
     CContainer* action = GetAt(i);
-    if (action) action->WriteContainer(file, ActionSection(section, i + 1));
+    if (!action) continue;
+    FormatActionSection(actionSection, section, i + 1);
+    action->WriteContainer(file, CString(actionSection));
   }
 }
 

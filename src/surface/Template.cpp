@@ -1,8 +1,8 @@
 #include "surface/Template.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
-#include <string>
 
 #include "container/ProfileValue.h"
 #include "corvane/ListCtrl.h"
@@ -15,7 +15,6 @@ namespace corvane {
 namespace {
 
 constexpr const char* kTemplateSection = "Template";
-constexpr const char* kMacroSection = "MacroSection";
 
 // The most macro sections a template reads, whatever its "Count" says: a
 // damaged count (2147483647) would otherwise keep the host busy for hours
@@ -31,13 +30,17 @@ CString ReadName(const CString& file, const char* key, const char* defaultText) 
   return CString(buffer);
 }
 
+// "MacroSection.<position>", in a buffer of the caller's.
+void FormatMacroSection(char (&name)[32], int position) {
+  constexpr size_t kPrefix = sizeof "MacroSection." - 1;
+  std::memcpy(name, "MacroSection.", kPrefix);
+  FormatDecimal(name + kPrefix, position);
+}
+
 CString MacroSectionName(int position) {
-  char number[12];
-  const char* end = FormatDecimal(number, position);
-  std::string name(kMacroSection);
-  name += '.';
-  name.append(number, static_cast<size_t>(end - number));
-  return CString(std::move(name));
+  char name[32];
+  FormatMacroSection(name, position);
+  return CString(name);
 }
 
 }  // namespace
@@ -66,15 +69,16 @@ int CTemplate::ReadContainer(const CString& file, const CString&) {
   m_strClassName = ReadName(file, "ClassName", "NONE");
   int count = static_cast<int>(GetPrivateProfileIntA(kTemplateSection, "Count", 0, file));
   if (count > kMaxTemplateMacros) count = kMaxTemplateMacros;
+  char section[32];
   for (int i = 1; i <= count; ++i) {
-    const CString section = MacroSectionName(i);
+    FormatMacroSection(section, i);
     // A macro is kept only with actions, so a section without a "Count" of
     // one or more (a missing section above all) needs no macro made and
     // read: a damaged "Count" makes the loop run through many of them.
     if (static_cast<int>(GetPrivateProfileIntA(section, "Count", 0, file)) < 1) continue;
     CMacroAction* macro = new (std::nothrow) CMacroAction;
     if (!macro) break;
-    if (macro->ReadContainer(file, section) != 0)
+    if (macro->ReadContainer(file, CString(section)) != 0)
       Add(macro);
     else
       delete macro;
