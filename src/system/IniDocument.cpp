@@ -69,9 +69,11 @@ inline std::string_view CleanFirstLine(std::string_view text, bool stopAtEquals 
 inline std::string_view CleanFirstLine(const char* text) {
   const char* p = text;
   while (IsBlank(*p)) ++p;
-  const size_t length = std::strlen(p);
-  const void* lf = std::memchr(p, '\n', length);
-  const char* stop = lf ? static_cast<const char*>(lf) : p + length;
+#if defined(__GLIBC__)
+  const char* stop = strchrnul(p, '\n');  // one pass to the LF or the end
+#else
+  const char* stop = p + std::strcspn(p, "\n");
+#endif
   while (stop > p && (IsBlank(stop[-1]) || stop[-1] == '\r')) --stop;
   return std::string_view(p, static_cast<size_t>(stop - p));
 }

@@ -74,21 +74,30 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view base) {
 void RemoveStaleTemporaries(const std::string& target) {
   const std::string folder = FolderOf(target);
   const std::string_view base = BaseOf(target);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  while (const struct dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryNameOf(entry->d_name, base)) continue;
-    const std::string path = folder + "/" + entry->d_name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat opened, named;
-    // Locked means a live writer; the name must still be the file locked.
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named))
-      ::unlink(path.c_str());
-    ::close(fd);
+  // Every save reads the folder, so it is read with the system call itself
+  // into a buffer on the stack (no directory stream to allocate and stat).
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  alignas(8) char buffer[8192];
+  for (;;) {
+    const ssize_t filled = ::getdents64(dir, buffer, sizeof buffer);
+    if (filled <= 0) break;
+    for (ssize_t offset = 0; offset < filled;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + offset);
+      offset += entry->d_reclen;
+      if (!IsTemporaryNameOf(entry->d_name, base)) continue;
+      const std::string path = folder + "/" + entry->d_name;
+      const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat opened, named;
+      // Locked means a live writer; the name must still be the file locked.
+      if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+          ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named))
+        ::unlink(path.c_str());
+      ::close(fd);
+    }
   }
-  ::closedir(dir);
+  ::close(dir);
 }
 
 TemporaryFile::~TemporaryFile() { Discard(); }
