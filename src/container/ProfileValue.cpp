@@ -142,11 +142,23 @@ char* FormatRectValue(const RECT& rect) {
 }
 
 char* FormatFontValue(const LOGFONT& font) {
+  // The face is written so that ReadLogFont gives it back: a quote mark
+  // cannot be stored (the reader takes quote marks for the quoting of a
+  // field) nor a line break (it would end the value, and the size and weight
+  // after it would be lost), so they are written as blanks; the blanks at its
+  // ends are trimmed, as a read trims them; and a face with a comma in it is
+  // quoted, so that its comma does not end the field.
   char face[LF_FACESIZE];
-  std::memcpy(face, font.lfFaceName, LF_FACESIZE);
-  face[LF_FACESIZE - 1] = '\0';
-  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, kFontFormat, face, font.lfHeight, font.lfWeight,
-                font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet);
+  size_t length = 0;
+  for (size_t i = 0; i < LF_FACESIZE - 1 && font.lfFaceName[i] != '\0'; ++i) {
+    const char c = font.lfFaceName[i];
+    face[length++] = (c == '"' || c == '\n') ? ' ' : c;
+  }
+  face[length] = '\0';
+  const char* trimmed = TrimBlanks(face);
+  const bool quoted = std::strchr(trimmed, ',') != nullptr;
+  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, quoted ? "\"%s\",%d,%d,%d,%d,%d,%d\n" : kFontFormat, trimmed,
+                font.lfHeight, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet);
   return g_profileBuffer;
 }
 

@@ -198,6 +198,42 @@ TEST(CompoundValues, WritersFormatIntoTheSharedBuffer) {
   EXPECT_EQ(std::string(FormatFontValue(font)), std::string(31, 'F') + ",-13,700,0,0,0,255\n");
 }
 
+// A face written reads back as it was written, and writes the same again:
+// a comma in it is quoted, quote marks and line breaks (which the value
+// cannot hold) are written as blanks, and the blanks at its ends trimmed.
+TEST(CompoundValues, FontFacesReadBackAsWritten) {
+  struct Case {
+    const char* face;
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"Face, Inc.", "\"Face, Inc.\",10,700,0,0,0,0\n", "Face, Inc."},
+      {"a\"b", "a b,10,700,0,0,0,0\n", "a b"},
+      {"\"q\"", "q,10,700,0,0,0,0\n", "q"},
+      {"x,\"y", "\"x, y\",10,700,0,0,0,0\n", "x, y"},
+      {" pad\t", "pad,10,700,0,0,0,0\n", "pad"},
+      {"line\nbreak", "line break,10,700,0,0,0,0\n", "line break"},
+      {"D\xff\xff ns,10,700,0,0", "\"D\xff\xff ns,10,700,0,0\",10,700,0,0,0,0\n", "D\xff\xff ns,10,700,0,0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    LOGFONT font{};
+    std::strncpy(font.lfFaceName, c.face, sizeof font.lfFaceName - 1);
+    font.lfHeight = 10;
+    font.lfWeight = 700;
+    const std::string written = FormatFontValue(font);
+    EXPECT_EQ(written, c.written);
+    LOGFONT read;
+    std::memset(&read, 0x55, sizeof read);
+    char* cursor = Load(written.substr(0, written.size() - 1));
+    ReadLogFont(&cursor, &read, ',');
+    EXPECT_STREQ(read.lfFaceName, c.read);
+    EXPECT_EQ(read.lfHeight, 10);
+    EXPECT_EQ(read.lfWeight, 700);
+    EXPECT_EQ(FormatFontValue(read), written);
+  }
+}
+
 struct ProfileFile : ::testing::Test {
   TempDir dir;
   std::string file = dir.file("values.ini");
