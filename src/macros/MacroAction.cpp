@@ -107,12 +107,14 @@ void CMacroAction::WriteContainer(const CString& file, const CString& section) {
   const int count = GetCount();
   if (count < 1) return;
   WritePaddedProfileInt(file, section, "Count", count, 1);
-  char actionSection[kProfileBufferSize];
+  char name[kProfileBufferSize];
+  CString actionSection;  // (one text for every action: its room is reused)
   for (int i = 0; i < count; ++i) {
     CContainer* action = GetAt(i);
     if (!action) continue;
-    FormatActionSection(actionSection, section, i + 1);
-    action->WriteContainer(file, CString(actionSection));
+    FormatActionSection(name, section, i + 1);
+    actionSection = name;
+    action->WriteContainer(file, actionSection);
   }
 }
 

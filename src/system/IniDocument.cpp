@@ -78,22 +78,26 @@ inline std::string_view CleanFirstLine(const char* text) {
   return std::string_view(p, static_cast<size_t>(stop - p));
 }
 
-// How the characters of a zero-terminated key read: those that end it, the
-// blanks and CR trimmed from its end, and all others.
-enum : unsigned char { kKeyChar = 0, kKeyStop = 1, kKeyTrimmed = 2 };
-struct KeyClassTable {
+// How the characters of a zero-terminated name read: those that end it, the
+// blanks and CR trimmed from its end, and all others.  A key also ends at
+// "=".
+enum : unsigned char { kNameChar = 0, kNameStop = 1, kNameTrimmed = 2 };
+struct NameClassTable {
   unsigned char value[256] = {};
-  constexpr KeyClassTable() {
-    value[0] = value[static_cast<unsigned char>('\n')] = value[static_cast<unsigned char>('=')] = kKeyStop;
-    value[static_cast<unsigned char>(' ')] = value[static_cast<unsigned char>('\t')] = kKeyTrimmed;
-    value[static_cast<unsigned char>('\r')] = kKeyTrimmed;
+  constexpr NameClassTable(bool equalsStops) {
+    value[0] = value[static_cast<unsigned char>('\n')] = kNameStop;
+    if (equalsStops) value[static_cast<unsigned char>('=')] = kNameStop;
+    value[static_cast<unsigned char>(' ')] = value[static_cast<unsigned char>('\t')] = kNameTrimmed;
+    value[static_cast<unsigned char>('\r')] = kNameTrimmed;
   }
 };
-constexpr KeyClassTable kKeyClass;
+constexpr NameClassTable kKeyClass(true);
+constexpr NameClassTable kSectionClass(false);
 
-// CleanFirstLine(key, true) for a zero-terminated key, with the key's hash
-// (the same as IniDocument::KeyHash of the result) made in the same pass.
-inline std::string_view CleanKey(const char* text, uint32_t& hash) {
+// CleanFirstLine for a zero-terminated name (cut at "=" too with kKeyClass),
+// with the name's hash (the same as IniDocument::KeyHash of the result) made
+// in the same pass.
+inline std::string_view CleanName(const char* text, const NameClassTable& classes, uint32_t& hash) {
   const char* p = text;
   while (IsBlank(*p)) ++p;
   uint32_t running = 2166136261u;
@@ -101,10 +105,10 @@ inline std::string_view CleanKey(const char* text, uint32_t& hash) {
   const char* end = p;
   for (const char* q = p;; ++q) {
     const unsigned char c = static_cast<unsigned char>(*q);
-    const unsigned char kind = kKeyClass.value[c];
-    if (kind == kKeyStop) break;
+    const unsigned char kind = classes.value[c];
+    if (kind == kNameStop) break;
     running = (running ^ static_cast<unsigned char>(LowerChar(static_cast<char>(c)))) * 16777619u;
-    if (kind == kKeyChar) {
+    if (kind == kNameChar) {
       end = q + 1;
       atEnd = running;
     }
@@ -295,6 +299,7 @@ void IniDocument::NameSection(Section& section, const Line& header, size_t start
   section.nameStart = static_cast<uint32_t>(start);
   section.nameLength = static_cast<uint32_t>(length);
   section.nameHasZero = std::memchr(section.name, '\0', length) != nullptr;
+  section.nameHash = KeyHash(std::string_view(section.name, length));
 }
 
 void IniDocument::AddParsedLine(const char* text, size_t length, bool ended) {
@@ -484,8 +489,10 @@ void IniDocument::AddKeyLine(Line& line, std::string_view key, std::string_view 
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value, bool* changed) {
+  const std::string_view sectionName = CleanFirstLine(section);
   const std::string_view keyName = CleanFirstLine(key, true);
-  return SetCleaned(nullptr, CleanFirstLine(section), keyName, KeyHash(keyName), CleanFirstLine(value), changed);
+  return SetCleaned(nullptr, sectionName, KeyHash(sectionName), keyName, KeyHash(keyName), CleanFirstLine(value),
+                    changed);
 }
 
 bool IniDocument::Set(const char* section, const char* key, const char* value, bool* changed) {
@@ -494,6 +501,7 @@ bool IniDocument::Set(const char* section, const char* key, const char* value, b
   // section (its name is clean already), without cleaning or looking it up.
   Section* known = nullptr;
   std::string_view sectionName;
+  uint32_t sectionHash = 0;
   if (m_lastWritten != kNone) {
     Section& last = m_sections[m_lastWritten];
     // (strncmp reads section no further than its end; a name without a zero
@@ -504,14 +512,14 @@ bool IniDocument::Set(const char* section, const char* key, const char* value, b
       sectionName = NameOf(last);
     }
   }
-  if (!known) sectionName = CleanFirstLine(section);
+  if (!known) sectionName = CleanName(section, kSectionClass, sectionHash);
   uint32_t keyHash = 0;
-  const std::string_view keyName = CleanKey(key, keyHash);
-  return SetCleaned(known, sectionName, keyName, keyHash, CleanFirstLine(value), changed);
+  const std::string_view keyName = CleanName(key, kKeyClass, keyHash);
+  return SetCleaned(known, sectionName, sectionHash, keyName, keyHash, CleanFirstLine(value), changed);
 }
 
-bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, std::string_view keyName,
-                             uint32_t hash, std::string_view value, bool* changed) {
+bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uint32_t sectionHash,
+                             std::string_view keyName, uint32_t hash, std::string_view value, bool* changed) {
   if (changed) *changed = false;
   // A key line that starts with "[" would read back as a section header and
   // carry the keys after it into a new section.
@@ -525,10 +533,11 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, std
   // Writes come in runs on one section: try the section of the last write
   // before the index.
   // (Writes only ever go to the first of duplicate sections.)
-  if (!section && m_lastWritten != kNone && EqualNoCase(NameOf(m_sections[m_lastWritten]), sectionName))
-    section = &m_sections[m_lastWritten];
+  if (!section && m_lastWritten != kNone) {
+    Section& last = m_sections[m_lastWritten];
+    if (last.nameHash == sectionHash && EqualNoCase(NameOf(last), sectionName)) section = &last;
+  }
   if (!section) {
-    const uint32_t sectionHash = KeyHash(sectionName);
     section = const_cast<Section*>(FindSection(sectionName, sectionHash));
     if (!section) {
       // A blank line between sections keeps the file readable by people.

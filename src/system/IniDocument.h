@@ -127,6 +127,7 @@ class IniDocument {
     uint32_t nameStart = 0;        // (where in the header line)
     uint32_t nameLength = 0;
     bool nameHasZero = false;      // a zero byte inside the name
+    uint32_t nameHash = 0;         // KeyHash of the name
     bool hasHeader = false;
     size_t keyCount = 0;
     // One bit per key, chosen by its hash: a key whose bit is clear is not
@@ -176,9 +177,10 @@ class IniDocument {
   static void NameSection(Section& section, const Line& header, size_t start, size_t length);
   void AddParsedLine(const char* text, size_t length, bool ended);
   // Set with the names and value cleaned; section is the section named, when
-  // already known, and keyHash the key's KeyHash.
-  bool SetCleaned(Section* section, std::string_view sectionName, std::string_view key, uint32_t keyHash,
-                  std::string_view value, bool* changed);
+  // already known (else sectionHash is the name's KeyHash), and keyHash the
+  // key's KeyHash.
+  bool SetCleaned(Section* section, std::string_view sectionName, uint32_t sectionHash, std::string_view key,
+                  uint32_t keyHash, std::string_view value, bool* changed);
   char* Allocate(size_t size) {
     if (size > m_freeLeft) return AllocateMore(size);
     char* out = m_free;
