@@ -1,6 +1,5 @@
 #include "system/IniDocument.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -12,8 +11,8 @@ namespace {
 // Sections with up to this many keys are searched by a scan of their lines;
 // larger ones get a hash index.
 constexpr size_t kScanLimit = 16;
-// Longer lines cannot hold a key or name a section (their offsets would not
-// fit the fields).
+// Longer lines hold no key and name no section (a section keeps where its
+// name is in 32 bits).
 constexpr size_t kMaxKeyLineLength = 0x7FFFFFFF;
 // The arena starts with small chunks (this size, then doubling) before it
 // takes whole blocks.
@@ -48,7 +47,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a[i] != b[i] && LowerChar(a[i]) != LowerChar(b[i])) return false;
   return true;
 }
-
 
 // The first line of a text (up to the first LF), without the blanks and CRs
 // around it; with stopAtEquals also cut at the first "=" (a key ends there).
