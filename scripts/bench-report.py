@@ -28,7 +28,11 @@ def main(paths):
     counters = {}
     for path in paths:
         with open(path) as handle:
-            data = json.load(handle)
+            text = handle.read()
+        # A program none of whose benchmarks a filter selects writes nothing.
+        if not text.strip():
+            continue
+        data = json.loads(text)
         for bench in data.get("benchmarks", []):
             if bench.get("aggregate_name", "median") != "median":
                 continue
