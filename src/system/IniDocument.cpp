@@ -234,9 +234,8 @@ char* IniDocument::AllocateMore(size_t size) {
 }
 
 uint32_t IniDocument::AddLine(const Line& line) {
-  if ((m_lineCount & (kBlockLines - 1)) == 0) m_lineBlocks.push_back(TakeBlock());
   const uint32_t number = m_lineCount++;
-  new (&LineAt(number)) Line(line);
+  new (NextLineSlot(number)) Line(line);
   m_bytes += line.length + m_lineEnd.size();
   return number;
 }
@@ -292,12 +291,12 @@ IniDocument IniDocument::Parse(std::string&& text) {
   return doc;
 }
 
-void IniDocument::NameSection(Section& section, const Line& header, size_t start, size_t length) {
+void IniDocument::NameSection(Section& section, const Line& header, size_t start, size_t length, uint32_t hash) {
   section.name = header.text + start;
   section.nameStart = static_cast<uint32_t>(start);
   section.nameLength = static_cast<uint32_t>(length);
   section.nameHasZero = std::memchr(section.name, '\0', length) != nullptr;
-  section.nameHash = KeyHash(std::string_view(section.name, length));
+  section.nameHash = hash;
 }
 
 void IniDocument::AddParsedLine(const char* text, size_t length, bool ended) {
@@ -314,9 +313,9 @@ void IniDocument::AddParsedLine(const char* text, size_t length, bool ended) {
     name = Trim(name);
     Section section;
     section.hasHeader = true;
-    NameSection(section, entry, static_cast<size_t>(name.data() - text), name.size());
-    AppendToSection(section, AddLine(entry), true);
     const uint32_t hash = KeyHash(name);
+    NameSection(section, entry, static_cast<size_t>(name.data() - text), name.size(), hash);
+    AppendToSection(section, AddLine(entry), true);
     if (!FindSection(name, hash)) m_sectionIndex.Insert(hash, static_cast<uint32_t>(m_sections.size()));
     m_sections.push_back(std::move(section));
     return;
@@ -560,7 +559,7 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
       PutLineEnd(out + header.length);
       header.text = out;
       header.ended = 1;
-      NameSection(created, header, 1, sectionName.size());
+      NameSection(created, header, 1, sectionName.size(), sectionHash);
       AppendToSection(created, AddLine(header), true);
       m_sectionIndex.Insert(sectionHash, static_cast<uint32_t>(m_sections.size()));
       m_sections.push_back(std::move(created));
@@ -597,9 +596,8 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
   out[keyName.size()] = '=';
   if (!value.empty()) std::memcpy(out + keyName.size() + 1, value.data(), value.size());
   PutLineEnd(out + length);
-  if ((m_lineCount & (kBlockLines - 1)) == 0) m_lineBlocks.push_back(TakeBlock());
   const uint32_t added = m_lineCount++;
-  Line& line = *new (&LineAt(added)) Line(out, length, true, true, hash);
+  Line& line = *new (NextLineSlot(added)) Line(out, length, true, true, hash);
   m_bytes += length + endSize;
   if (section->trailing == 0 || section->lastContent == kNone) {
     AppendToSection(*section, added, true);
@@ -634,7 +632,8 @@ void IniDocument::CompactIfWasteful() {
       out += line.length + m_lineEnd.size();
     }
   for (Section& section : m_sections)
-    if (section.hasHeader) NameSection(section, LineAt(section.first), section.nameStart, section.nameLength);
+    if (section.hasHeader)
+      NameSection(section, LineAt(section.first), section.nameStart, section.nameLength, section.nameHash);
   m_file.reset();
   m_textBlocks.clear();
   m_textChunks.clear();

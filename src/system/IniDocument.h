@@ -156,6 +156,15 @@ class IniDocument {
     return reinterpret_cast<const Line*>(m_lineBlocks[number >> kBlockBits].get())[number & (kBlockLines - 1)];
   }
 
+  // Where line number goes, the next one made (the last block's lines are
+  // at hand without looking the block up).
+  void* NextLineSlot(uint32_t number) {
+    if ((number & (kBlockLines - 1)) == 0) {
+      m_lineBlocks.push_back(TakeBlock());
+      m_lastBlockLines = reinterpret_cast<Line*>(m_lineBlocks.back().get());
+    }
+    return m_lastBlockLines + (number & (kBlockLines - 1));
+  }
   static std::string_view Text(const Line& line) { return std::string_view(line.text, line.length); }
   static std::string_view KeyOf(const Line& line);
   static std::string_view ValueOf(const Line& line);
@@ -174,7 +183,7 @@ class IniDocument {
   const Line* FindKey(const Section& section, std::string_view key, uint32_t hash) const;
   template <typename Emit>
   void ForEachPiece(Emit emit) const;
-  static void NameSection(Section& section, const Line& header, size_t start, size_t length);
+  static void NameSection(Section& section, const Line& header, size_t start, size_t length, uint32_t hash);
   void AddParsedLine(const char* text, size_t length, bool ended);
   // Set with the names and value cleaned; section is the section named, when
   // already known (else sectionHash is the name's KeyHash), and keyHash the
@@ -205,6 +214,7 @@ class IniDocument {
   size_t m_bytes = 0;                           // of all lines, line ends included
   size_t m_wasted = 0;                          // bytes of text no line uses any more
   std::vector<Block> m_lineBlocks;
+  Line* m_lastBlockLines = nullptr;             // the lines of the last block
   uint32_t m_lineCount = 0;
   std::vector<Section> m_sections;
   NameIndex m_sectionIndex;                     // name -> section, first occurrence
