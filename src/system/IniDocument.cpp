@@ -262,6 +262,12 @@ IniDocument IniDocument::Parse(std::string_view text) { return Parse(std::string
 
 IniDocument IniDocument::Parse(std::string&& text) {
   IniDocument doc;
+  Utf16Order order;
+  if (HasUtf16ByteOrderMark(text, order)) {
+    doc.m_utf16 = true;
+    doc.m_utf16Order = order;
+    text = Utf16ToText(std::string_view(text).substr(2), order);
+  }
   doc.m_file = std::make_unique<std::string>(std::move(text));
   const char* const base = doc.m_file->data();
   const size_t size = doc.m_file->size();
@@ -433,11 +439,19 @@ std::string IniDocument::Serialize() const {
   std::string out;
   out.reserve(m_bytes + 3);
   ForEachPiece([&out](std::string_view piece) { out.append(piece); });
-  return out;
+  if (!m_utf16) return out;
+  std::string encoded = m_utf16Order == Utf16Order::kLittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  TextToUtf16(out, m_utf16Order, encoded);
+  return encoded;
 }
 
 std::vector<std::string_view> IniDocument::Pieces() const {
   std::vector<std::string_view> pieces;
+  if (m_utf16) {
+    m_encoded = Serialize();
+    pieces.push_back(m_encoded);
+    return pieces;
+  }
   ForEachPiece([&pieces](std::string_view piece) { pieces.push_back(piece); });
   return pieces;
 }

@@ -8,7 +8,10 @@
 // line; a header without its closing bracket takes the rest of the line as
 // its name.  Lines before the first header, and lines without "=", hold no
 // key but are kept.  A new file gets CRLF line ends; a file whose first line
-// ends in a bare LF keeps LF line ends; a UTF-8 byte-order mark is kept.
+// ends in a bare LF keeps LF line ends; a UTF-8 byte-order mark is kept.  A
+// UTF-16 file (with its byte-order mark, as Windows writes one) is read as
+// UTF-8 text and written back as UTF-16 in its own byte order (see
+// Utf16Text.h); other files are taken as the bytes they hold.
 //
 // Storage.  The text of the lines is never copied per line: the file's
 // content stays as it was read, and the lines that writes add go into an
@@ -32,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/Utf16Text.h"
+
 namespace corvane {
 
 class IniDocument {
@@ -49,7 +54,8 @@ class IniDocument {
   static IniDocument Parse(const char* text) { return Parse(std::string_view(text ? text : "")); }
   std::string Serialize() const;
   // The same bytes as Serialize, as the pieces of memory they are in, in
-  // order (no copy; valid until the document changes).
+  // order (no copy but for a UTF-16 file; valid until the document changes
+  // or the next call).
   std::vector<std::string_view> Pieces() const;
 
   // The value of key in section; false when either is missing.  The view
@@ -221,6 +227,9 @@ class IniDocument {
   uint32_t m_lastWritten = kNone;               // the section of the last Set
   std::string_view m_lineEnd = "\r\n";
   bool m_bom = false;
+  bool m_utf16 = false;                         // a UTF-16 file, in this order
+  Utf16Order m_utf16Order = Utf16Order::kLittleEndian;
+  mutable std::string m_encoded;                // a UTF-16 file's bytes, as Pieces made them
 };
 
 }  // namespace corvane

@@ -92,16 +92,72 @@ std::string WithCrlf(std::string text) {
   return out;
 }
 
+// A file as Windows writes one in UTF-16: its byte-order mark, then every
+// character as a code unit in the given order.
+std::string Utf16File(std::u16string_view text, bool littleEndian = true) {
+  std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (char16_t c : text) {
+    const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+    out += littleEndian ? lo : hi;
+    out += littleEndian ? hi : lo;
+  }
+  return out;
+}
+
 TEST_F(Profile, ReadsFilesFromWindowsFromPeopleAndDamagedOnes) {
+  const char* const forms[] = {"", " (CRLF)", " (BOM)", " (UTF-16)", " (UTF-16, big-endian)"};
   for (const ReadCase& c : kReadCases) {
-    for (int form = 0; form < 3; ++form) {
-      SCOPED_TRACE(std::string(c.name) + (form == 1 ? " (CRLF)" : form == 2 ? " (BOM)" : ""));
+    for (int form = 0; form < 5; ++form) {
+      SCOPED_TRACE(std::string(c.name) + forms[form]);
       std::string content = c.content;
       if (form == 1) content = WithCrlf(content);
       if (form == 2) content = "\xEF\xBB\xBF" + content;
+      if (form >= 3) {
+        // Every byte of the case as a character of its own: the damaged
+        // cases' bytes become characters, read back as their UTF-8.
+        std::u16string wide;
+        for (char ch : WithCrlf(content)) wide += static_cast<char16_t>(static_cast<unsigned char>(ch));
+        content = Utf16File(wide, form == 3);
+      }
       Replace(content);
-      EXPECT_EQ(Get(c.section, c.key), c.expected);
+      std::string expected = c.expected;
+      if (form >= 3) {
+        expected.clear();
+        for (char ch : std::string(c.expected)) {
+          const auto byte = static_cast<unsigned char>(ch);
+          if (byte < 0x80) {
+            expected += ch;
+          } else {
+            expected += static_cast<char>(0xC0 | (byte >> 6));
+            expected += static_cast<char>(0x80 | (byte & 0x3F));
+          }
+        }
+      }
+      EXPECT_EQ(Get(c.section, c.key), expected);
     }
+  }
+}
+
+TEST_F(Profile, AUtf16FileFromWindowsStaysUtf16AndWhole) {
+  // Windows writes a profile file in UTF-16 once it holds a text its code
+  // page cannot: such a file reads as UTF-8 and is written back in UTF-16,
+  // in its own byte order, with every line the writes did not touch as it
+  // was.
+  for (bool littleEndian : {true, false}) {
+    SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
+    Replace(Utf16File(u"[Macro]\r\nAlias=\u5FA9\u539F\r\nCount=2\r\n\r\n[Other]\r\nx = keep \U0001F600\r\n",
+                      littleEndian));
+    EXPECT_EQ(Get("Macro", "Alias"), "\xE5\xBE\xA9\xE5\x8E\x9F");  // 復原
+    EXPECT_EQ(Get("Other", "x"), "keep \xF0\x9F\x98\x80");
+    Put("Macro", "Count", "3");
+    Put("Macro", "Alias", "\xE4\xBF\x9D\xE5\xAD\x98 ok");  // 保存 ok
+    Put("New", "k", "\xC3\xA9");
+    EXPECT_EQ(ReadFile(file),
+              Utf16File(u"[Macro]\r\nAlias=\u4FDD\u5B58 ok\r\nCount=3\r\n\r\n[Other]\r\nx = keep \U0001F600\r\n"
+                        u"\r\n[New]\r\nk=\u00E9\r\n",
+                        littleEndian));
+    ProfileStore::Reset();
+    EXPECT_EQ(Get("New", "k"), "\xC3\xA9");
   }
 }
 
