@@ -82,6 +82,37 @@ TEST(ProfileBackend, ReadsUnicodeFilesAsUtf8) {
   EXPECT_EQ(Read(utf16, "S", "k"), "\xED\x8C\x8C\xEC\x9D\xBC");
 }
 
+TEST(ProfileBackend, Utf8FilesWithoutAMarkKeepTheirTexts) {
+  // A file as the Linux build (or a person with an editor) writes it: UTF-8,
+  // no byte-order mark.  Its texts read as they are; a write first turns it
+  // into a Unicode file converted from UTF-8, so that the platform, which
+  // would rewrite it through the code page, garbles nothing.
+  CPINFO info;
+  ASSERT_TRUE(GetCPInfo(CP_ACP, &info));
+  for (const char* written : {"1", kKorean}) {
+    SCOPED_TRACE(written);
+    TempDir dir;
+    const std::string file = dir.file("made-elsewhere.tmp");
+    WriteFile(file, std::string("[Macro]\r\nName=") + kChinese + "\r\nAlias=Caf\xC3\xA9\r\n");
+    if (info.MaxCharSize == 1) {  // a multi-byte code page need not give the bytes back
+      EXPECT_EQ(Read(file, "Macro", "Name"), kChinese);
+      EXPECT_EQ(Read(file, "Macro", "Alias"), "Caf\xC3\xA9");
+    }
+    ASSERT_TRUE(corvane::WritePrivateProfileStringA("Macro", "Count", written, file.c_str()));
+    EXPECT_EQ(ReadFile(file).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(Read(file, "Macro", "Name"), kChinese);
+    EXPECT_EQ(Read(file, "Macro", "Alias"), "Caf\xC3\xA9");
+    EXPECT_EQ(Read(file, "Macro", "Count"), written);
+  }
+  // Plain ASCII files and files in the code page are not UTF-8 files: they
+  // stay as they are on an ASCII write.
+  TempDir dir;
+  const std::string ascii = dir.file("ascii.tmp");
+  WriteFile(ascii, "[Macro]\r\nName=Save\r\n");
+  ASSERT_TRUE(corvane::WritePrivateProfileStringA("Macro", "Count", "2", ascii.c_str()));
+  EXPECT_EQ(ReadFile(ascii), "[Macro]\r\nName=Save\r\nCount=2\r\n");
+}
+
 TEST(ProfileBackend, CutsToTheBufferWithoutSplittingACharacter) {
   TempDir dir;
   const std::string file = dir.file("cut.ini");

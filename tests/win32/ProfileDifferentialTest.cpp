@@ -217,6 +217,30 @@ TEST_F(ProfileDifferential, WritesGiveFilesThatReadTheSame) {
   }
 }
 
+// A Unicode (UTF-16) file, as the platform writes one: the engine reads its
+// texts and writes into it so that the platform reads every key again.
+TEST_F(ProfileDifferential, UnicodeFilesOfThePlatform) {
+  const std::string file = dir.file("unicode.ini");
+  WriteFile(file, "\xFF\xFE");  // the platform writes Unicode into a file that starts so
+  const std::wstring wideFile(file.begin(), file.end());
+  ASSERT_TRUE(::WritePrivateProfileStringW(L"Macro", L"Alias", L"\xD30C\xC77C \xC800\xC7A5", wideFile.c_str()));
+  ASSERT_TRUE(::WritePrivateProfileStringW(L"Macro", L"Count", L"2", wideFile.c_str()));
+  ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, wideFile.c_str());
+  corvane::ProfileStore::Reset();
+  EXPECT_EQ(EngineString(file, "Macro", "Alias"), "\xED\x8C\x8C\xEC\x9D\xBC \xEC\xA0\x80\xEC\x9E\xA5");  // 파일 저장
+  EXPECT_EQ(EngineString(file, "Macro", "Count"), "2");
+  EXPECT_TRUE(corvane::EngineWriteProfileString("Macro", "Count", "3", file.c_str()));
+  EXPECT_TRUE(corvane::EngineWriteProfileString("Macro.01", "Text", "\xE5\xBE\xA9\xE5\x8E\x9F", file.c_str()));
+  corvane::ProfileStore::Flush();
+  EXPECT_EQ(ReadFile(file).substr(0, 2), "\xFF\xFE");
+  wchar_t buffer[64];
+  ::GetPrivateProfileStringW(L"Macro", L"Alias", L"", buffer, 64, wideFile.c_str());
+  EXPECT_EQ(std::wstring(buffer), L"\xD30C\xC77C \xC800\xC7A5");
+  EXPECT_EQ(::GetPrivateProfileIntW(L"Macro", L"Count", 0, wideFile.c_str()), 3u);
+  ::GetPrivateProfileStringW(L"Macro.01", L"Text", L"", buffer, 64, wideFile.c_str());
+  EXPECT_EQ(std::wstring(buffer), L"\x5FA9\x539F");
+}
+
 // A value with a line break: our engine writes its first line only; the
 // platform writes the break into the file, so the rest of the value becomes
 // keys (or sections) of their own.

@@ -5,14 +5,21 @@
 // in its own form.  A text that the code page cannot hold would turn into
 // question marks in an ANSI file, so such a write first turns the file into a
 // Unicode file (its old content converted, atomically replaced); files whose
-// texts all fit stay as they were.  Two rules keep the platforms alike: a
+// texts all fit stay as they were.  A file without a byte-order mark whose
+// bytes are UTF-8 beyond ASCII (made by the Linux build, or by hand) would be
+// read and rewritten through the code page, garbling its texts: its values
+// are read as the UTF-8 they are (where the code page gives the bytes back),
+// and before the first write it becomes a Unicode file, converted from
+// UTF-8.  Two rules keep the platforms alike: a
 // path is made absolute first (the platform would otherwise look for a bare
 // file name in the Windows folder), and a value is one line (the text before
 // any line break is written, so that no value can add keys or sections).
 #include "system/Profile.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "system/win32/WideText.h"
@@ -89,6 +96,71 @@ FileForm FormOf(const std::wstring& path) {
   return FileForm::kAnsi;
 }
 
+bool IsUtf8(std::string_view bytes) {
+  return bytes.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                                static_cast<int>(bytes.size()), nullptr, 0) > 0;
+}
+
+bool IsAscii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+bool ReadAll(const std::wstring& path, std::string& content);
+
+// Whether a file without a byte-order mark holds UTF-8 beyond ASCII.  Known
+// per file until its size or time of writing changes, so that reads and
+// writes do not read the whole file each time.
+bool IsUtf8WithoutMark(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  struct Known {
+    FILETIME written;
+    DWORD sizeHigh, sizeLow;
+    bool utf8;
+  };
+  static std::mutex lock;
+  static std::unordered_map<std::wstring, Known> known;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = known.find(path);
+    if (it != known.end() && ::CompareFileTime(&it->second.written, &data.ftLastWriteTime) == 0 &&
+        it->second.sizeHigh == data.nFileSizeHigh && it->second.sizeLow == data.nFileSizeLow)
+      return it->second.utf8;
+  }
+  std::string content;
+  bool utf8 = false;
+  if (ReadAll(path, content)) {
+    const bool marked = content.size() >= 2 && ((content[0] == '\xFF' && content[1] == '\xFE') ||
+                                                (content[0] == '\xFE' && content[1] == '\xFF') ||
+                                                content.compare(0, 3, "\xEF\xBB\xBF") == 0);
+    utf8 = !marked && !IsAscii(content) && IsUtf8(content);
+  }
+  std::lock_guard<std::mutex> guard(lock);
+  if (known.size() > 256) known.clear();
+  known[path] = Known{data.ftLastWriteTime, data.nFileSizeHigh, data.nFileSizeLow, utf8};
+  return utf8;
+}
+
+// A value as UTF-8.  The platform reads a file without a byte-order mark in
+// the code page; the value of a UTF-8 file is what the code page gives back
+// as bytes, when they are those of the file (every single-byte code page
+// gives them back; a multi-byte one may not, and then the platform's reading
+// stands).
+std::string ValueText(const std::wstring& value, const std::wstring& path) {
+  std::string text = WideToUtf8(value);
+  if (IsAscii(text) || !IsUtf8WithoutMark(path)) return text;
+  BOOL lossy = FALSE;
+  const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, value.data(), static_cast<int>(value.size()),
+                                      nullptr, 0, nullptr, &lossy);
+  if (n <= 0 || lossy) return text;
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, value.data(), static_cast<int>(value.size()), bytes.data(), n,
+                        nullptr, &lossy);
+  return !lossy && IsUtf8(bytes) ? bytes : text;
+}
+
 bool FitsCodePage(const std::wstring& text) {
   if (text.empty()) return true;
   const UINT codePage = ::GetACP();
@@ -131,16 +203,17 @@ bool ReplaceAtomically(const std::wstring& path, const void* bytes, DWORD size) 
 }
 
 // Rewrites an ANSI (or missing) file as UTF-16 with its byte-order mark,
-// its text converted from the code page.
+// its text converted from UTF-8 when it is UTF-8, else from the code page.
 bool MakeUnicodeFile(const std::wstring& path) {
   std::string ansi;
   ReadAll(path, ansi);  // a missing file converts as an empty one
   std::wstring wide(1, L'\xFEFF');
   if (!ansi.empty()) {
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    const UINT from = !IsAscii(ansi) && IsUtf8(ansi) ? CP_UTF8 : CP_ACP;
+    const int n = ::MultiByteToWideChar(from, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     if (n <= 0) return false;
     wide.resize(1 + static_cast<std::size_t>(n));
-    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data() + 1, n);
+    ::MultiByteToWideChar(from, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data() + 1, n);
   }
   // The platform keeps parsed files: let it write out and forget this one.
   ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
@@ -152,9 +225,10 @@ bool MakeUnicodeFile(const std::wstring& path) {
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR file) {
   std::wstring value;
-  if (section && key && file && *file &&
-      ReadValue(Utf8ToWide(section), Utf8ToWide(key), FullPath(file), value))
-    return CopyOut(WideToUtf8(value), buffer, size);
+  if (section && key && file && *file) {
+    const std::wstring path = FullPath(file);
+    if (ReadValue(Utf8ToWide(section), Utf8ToWide(key), path, value)) return CopyOut(ValueText(value, path), buffer, size);
+  }
   return CopyOut(defaultText ? defaultText : "", buffer, size);
 }
 
@@ -171,8 +245,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   const std::wstring wideSection = Utf8ToWide(section);
   const std::wstring wideKey = Utf8ToWide(key);
   const std::wstring wideValue = Utf8ToWide(std::string_view(value, std::strcspn(value, "\r\n")));
-  if (!(FitsCodePage(wideSection) && FitsCodePage(wideKey) && FitsCodePage(wideValue)) &&
-      FormOf(path) != FileForm::kUnicode && !MakeUnicodeFile(path))
+  const bool fits = FitsCodePage(wideSection) && FitsCodePage(wideKey) && FitsCodePage(wideValue);
+  if ((!fits || IsUtf8WithoutMark(path)) && FormOf(path) != FileForm::kUnicode && !MakeUnicodeFile(path))
     return FALSE;
   return ::WritePrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), wideValue.c_str(), path.c_str()) ? TRUE
                                                                                                               : FALSE;
