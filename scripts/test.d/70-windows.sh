@@ -44,8 +44,10 @@ wine cmd /c exit
 # Wine writes its own links (to Windows' CJK fonts, absent here) for Tahoma
 # and Microsoft Sans Serif whenever it starts, so the sheets' font "MS Shell
 # Dlg", which Wine substitutes with Tahoma, is substituted here with DejaVu
-# Sans, whose link is ours.
-for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Arial" "DejaVu Sans"; do
+# Sans, whose link is ours.  Wine links the faces of a family one by one:
+# the surface's bold labels in DejaVu Sans need the bold face's link.
+for face in "MS Sans Serif" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Arial" "DejaVu Sans" \
+  "DejaVu Sans Bold"; do
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
     /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null
 done
