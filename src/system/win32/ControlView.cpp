@@ -7,6 +7,7 @@
 #include "system/win32/GdiHandles.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
+#include "system/win32/GdiConvert.h"
 #include <commctrl.h>
 
 namespace corvane::win32 {
@@ -55,13 +56,7 @@ void ShowList(::HWND list, const ControlState& state) {
 
 // A bitmap of the size filled with one colour.
 ::HBITMAP SolidBitmap(int width, int height, COLORREF color) {
-  ::BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(::BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  ::BITMAPINFO info = win32::TopDownBitmapInfo(width, height);
   void* bits = nullptr;
   ::HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap || !bits) return bitmap;

@@ -12,6 +12,7 @@
 #include "system/gdi/Icon.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
+#include "system/win32/GdiConvert.h"
 
 namespace corvane {
 
@@ -19,13 +20,7 @@ namespace {
 
 // The 32-bit top-down pixels of a bitmap, or empty.
 std::vector<std::uint32_t> BitmapPixels(::HDC dc, ::HBITMAP bitmap, int width, int height) {
-  ::BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(::BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  ::BITMAPINFO info = win32::TopDownBitmapInfo(width, height);
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   if (::GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height) return {};
   return pixels;

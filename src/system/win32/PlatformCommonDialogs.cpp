@@ -13,6 +13,7 @@
 
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
+#include "system/win32/GdiConvert.h"
 #include <commdlg.h>
 
 namespace corvane {
@@ -27,48 +28,6 @@ using win32::WideToUtf8;
 int Outcome(BOOL confirmed) {
   if (confirmed) return IDOK;
   return ::CommDlgExtendedError() == 0 ? IDCANCEL : kNoPlatformWindow;
-}
-
-::LOGFONTW WideFont(const LOGFONT& font) {
-  ::LOGFONTW wide{};
-  wide.lfHeight = font.lfHeight;
-  wide.lfWidth = font.lfWidth;
-  wide.lfEscapement = font.lfEscapement;
-  wide.lfOrientation = font.lfOrientation;
-  wide.lfWeight = font.lfWeight;
-  wide.lfItalic = font.lfItalic;
-  wide.lfUnderline = font.lfUnderline;
-  wide.lfStrikeOut = font.lfStrikeOut;
-  wide.lfCharSet = font.lfCharSet;
-  wide.lfOutPrecision = font.lfOutPrecision;
-  wide.lfClipPrecision = font.lfClipPrecision;
-  wide.lfQuality = font.lfQuality;
-  wide.lfPitchAndFamily = font.lfPitchAndFamily;
-  const std::wstring face = Utf8ToWide(std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)));
-  wcsncpy(wide.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  return wide;
-}
-
-LOGFONT NarrowFont(const ::LOGFONTW& wide) {
-  LOGFONT font{};
-  font.lfHeight = wide.lfHeight;
-  font.lfWidth = wide.lfWidth;
-  font.lfEscapement = wide.lfEscapement;
-  font.lfOrientation = wide.lfOrientation;
-  font.lfWeight = wide.lfWeight;
-  font.lfItalic = wide.lfItalic;
-  font.lfUnderline = wide.lfUnderline;
-  font.lfStrikeOut = wide.lfStrikeOut;
-  font.lfCharSet = wide.lfCharSet;
-  font.lfOutPrecision = wide.lfOutPrecision;
-  font.lfClipPrecision = wide.lfClipPrecision;
-  font.lfQuality = wide.lfQuality;
-  font.lfPitchAndFamily = wide.lfPitchAndFamily;
-  // The face name in UTF-8, cut at a character boundary to fit.
-  const std::string face = WideToUtf8(std::wstring(wide.lfFaceName, wcsnlen(wide.lfFaceName, LF_FACESIZE)));
-  const std::size_t length = win32::Utf8PrefixLength(face, LF_FACESIZE - 1);
-  std::memcpy(font.lfFaceName, face.data(), length);
-  return font;
 }
 
 // The class library's filter "description|pattern|...|" as the platform's
@@ -104,7 +63,7 @@ int RunPlatformColorDialog(CColorDialog& dialog) {
 }
 
 int RunPlatformFontDialog(CFontDialog& dialog) {
-  ::LOGFONTW font = WideFont(dialog.m_lf);
+  ::LOGFONTW font = win32::WideLogFont(dialog.m_lf);
   ::CHOOSEFONTW choose{};
   choose.lStructSize = sizeof choose;
   choose.hwndOwner = ::GetActiveWindow();
@@ -113,7 +72,7 @@ int RunPlatformFontDialog(CFontDialog& dialog) {
   choose.rgbColors = dialog.m_cf.rgbColors;
   const int outcome = Outcome(::ChooseFontW(&choose));
   if (outcome != IDOK) return outcome;
-  dialog.SetChosenFont(NarrowFont(font), choose.rgbColors);
+  dialog.SetChosenFont(win32::NarrowLogFont(font), choose.rgbColors);
   dialog.m_cf.iPointSize = choose.iPointSize;
   return IDOK;
 }

@@ -16,6 +16,7 @@
 #include "system/win32/GdiHandles.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
+#include "system/win32/GdiConvert.h"
 
 // <windows.h> makes DrawText a macro; the device's method keeps its name.
 #undef DrawText
@@ -44,13 +45,7 @@ class GdiBitmap : public BitmapSurface {
 };
 
 ::HBITMAP CreateDibSection(int width, int height, std::uint32_t** bits) {
-  ::BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(::BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  ::BITMAPINFO info = win32::TopDownBitmapInfo(width, height);
   void* pixels = nullptr;
   ::HBITMAP handle = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
   if (!handle || !pixels) {
@@ -108,20 +103,12 @@ class Selection {
   void Font(const DcState& state) {
     LOGFONT narrow{};
     if (state.font) narrow = state.font->font;
-    ::LOGFONTW wide{};
-    wide.lfHeight = narrow.lfHeight == 0 ? -16 : narrow.lfHeight;
-    wide.lfWidth = narrow.lfWidth;
-    wide.lfEscapement = narrow.lfEscapement;
-    wide.lfOrientation = narrow.lfOrientation;
-    wide.lfWeight = narrow.lfWeight;
-    wide.lfItalic = narrow.lfItalic;
-    wide.lfUnderline = narrow.lfUnderline;
-    wide.lfStrikeOut = narrow.lfStrikeOut;
+    ::LOGFONTW wide = win32::WideLogFont(narrow);
+    if (wide.lfHeight == 0) wide.lfHeight = -16;
     wide.lfCharSet = DEFAULT_CHARSET;  // the face's own script, with the system's font linking
-    wide.lfQuality = narrow.lfQuality;
-    wide.lfPitchAndFamily = narrow.lfPitchAndFamily;
-    const std::wstring face = Utf8ToWide(std::string(narrow.lfFaceName, strnlen(narrow.lfFaceName, LF_FACESIZE)));
-    wcsncpy(wide.lfFaceName, face.empty() ? L"Tahoma" : face.c_str(), LF_FACESIZE - 1);
+    wide.lfOutPrecision = 0;
+    wide.lfClipPrecision = 0;
+    if (!wide.lfFaceName[0]) wcsncpy(wide.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
     Select(::CreateFontIndirectW(&wide));
   }
   void Text(const DcState& state) {
