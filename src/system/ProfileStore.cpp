@@ -132,8 +132,13 @@ size_t ProfileStore::ReadInto(std::string_view path, std::string_view section, s
   if (!Current(cache, path).document.Find(section, key, value)) return 0;
   found = true;
   if (!buffer || size == 0) return 0;
-  if (const void* zero = std::memchr(value.data(), '\0', value.size()))
+  // A zero byte ends the value as the end of its line does: the blanks,
+  // tabs and CRs before it go with it (a write would drop them too).
+  if (const void* zero = std::memchr(value.data(), '\0', value.size())) {
     value = value.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - value.data()));
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+      value.remove_suffix(1);
+  }
   const size_t copied = value.size() < size - 1 ? value.size() : size - 1;
   std::memcpy(buffer, value.data(), copied);
   buffer[copied] = '\0';

@@ -162,13 +162,17 @@ TEST_F(Profile, AUtf16FileFromWindowsStaysUtf16AndWhole) {
 }
 
 TEST_F(Profile, ValuesAreCutToTheBufferAndDefaultsApply) {
-  Replace("[S]\r\nk=" + std::string(3000, 'x') + "\r\nnul=ab" + std::string(1, '\0') + "cd\r\n");
+  Replace("[S]\r\nk=" + std::string(3000, 'x') + "\r\nnul=ab" + std::string(1, '\0') + "cd\r\nblank=\r\r \t" +
+          std::string(1, '\0') + "cd\r\n");
   for (DWORD size : {1u, 2u, 10u, 512u, 1024u}) {
     SCOPED_TRACE(size);
     EXPECT_EQ(Get("S", "k", size), std::string(size - 1, 'x'));
   }
   EXPECT_EQ(Get("S", "k", 5000), std::string(3000, 'x'));
   EXPECT_EQ(Get("S", "nul"), "ab") << "a zero byte ends the value";
+  // As at the end of a line, the blanks and CRs before it go with it: a
+  // value read is one a write stores as it is.
+  EXPECT_EQ(Get("S", "blank"), "");
   char buffer[8] = "#######";
   EXPECT_EQ(GetPrivateProfileStringA("S", "k", "d", buffer, 0, file.c_str()), 0u);
   EXPECT_EQ(buffer[0], '#') << "nothing is written to a buffer of size 0";
