@@ -141,24 +141,44 @@ char* FormatRectValue(const RECT& rect) {
   return g_profileBuffer;
 }
 
-char* FormatFontValue(const LOGFONT& font) {
-  // The face is written so that ReadLogFont gives it back: a quote mark
-  // cannot be stored (the reader takes quote marks for the quoting of a
-  // field) nor a line break (it would end the value, and the size and weight
-  // after it would be lost), so they are written as blanks; the blanks at its
-  // ends are trimmed, as a read trims them; and a face with a comma in it is
-  // quoted, so that its comma does not end the field.
-  char face[LF_FACESIZE];
+namespace {
+
+// The text of a field as a read gives it back: a quote mark cannot be stored
+// (the reader takes quote marks for the quoting of a field) nor a line break
+// (it would end the value, and the fields after it would be lost), so they
+// become blanks; the blanks at its ends are trimmed, as a read trims them;
+// and a text with a comma in it is quoted, so that its comma does not end
+// the field.  At most limit - 1 characters of text are taken; out holds
+// limit characters.  Answers the cleaned text, inside out.
+const char* CleanField(const char* text, size_t limit, char* out, bool& quoted) {
   size_t length = 0;
-  for (size_t i = 0; i < LF_FACESIZE - 1 && font.lfFaceName[i] != '\0'; ++i) {
-    const char c = font.lfFaceName[i];
-    face[length++] = (c == '"' || c == '\n') ? ' ' : c;
+  for (size_t i = 0; text && i < limit - 1 && text[i] != '\0'; ++i) {
+    const char c = text[i];
+    out[length++] = (c == '"' || c == '\n') ? ' ' : c;
   }
-  face[length] = '\0';
-  const char* trimmed = TrimBlanks(face);
-  const bool quoted = std::strchr(trimmed, ',') != nullptr;
+  out[length] = '\0';
+  const char* trimmed = TrimBlanks(out);
+  quoted = std::strchr(trimmed, ',') != nullptr;
+  return trimmed;
+}
+
+}  // namespace
+
+char* FormatFontValue(const LOGFONT& font) {
+  char face[LF_FACESIZE];
+  bool quoted = false;
+  const char* trimmed = CleanField(font.lfFaceName, LF_FACESIZE, face, quoted);
   std::snprintf(g_profileBuffer, sizeof g_profileBuffer, quoted ? "\"%s\",%d,%d,%d,%d,%d,%d\n" : kFontFormat, trimmed,
                 font.lfHeight, font.lfWeight, font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet);
+  return g_profileBuffer;
+}
+
+char* FormatIconValue(const char* path, int index) {
+  // Room for the quotes, the comma, the index and the line end.
+  char cleaned[kProfileBufferSize - 16];
+  bool quoted = false;
+  const char* trimmed = CleanField(path, sizeof cleaned, cleaned, quoted);
+  std::snprintf(g_profileBuffer, sizeof g_profileBuffer, quoted ? "\"%s\",%d\n" : kIconFormat, trimmed, index);
   return g_profileBuffer;
 }
 

@@ -40,6 +40,9 @@ void WritePaddedProfileInt(LPCSTR file, LPCSTR section, LPCSTR key, int value, i
 char* FormatColorValue(COLORREF color);
 char* FormatRectValue(const RECT& rect);
 char* FormatFontValue(const LOGFONT& font);
+// An icon reference "path,index" (kIconFormat), written so that a read gives
+// the path back: see FormatFontValue for the face, whose rules it shares.
+char* FormatIconValue(const char* path, int index);
 char* FormatIntValue(int value);
 
 // Writes value in decimal, as "%d" prints it, at out and a zero after it;

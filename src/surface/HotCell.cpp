@@ -126,8 +126,7 @@ void CHotCell::WriteContainer(const CString& file, const CString& section) {
   WritePrivateProfileStringA(section, "ActiveRect", FormatRectValue(m_rcActive), file);
   WritePrivateProfileStringA(section, "Alignment", FormatIntValue(m_nAlignment), file);
   if (!m_strIconFile.IsEmpty()) {
-    std::snprintf(g_profileBuffer, sizeof g_profileBuffer, kIconFormat, m_strIconFile.GetString(), m_nIconIndex);
-    WritePrivateProfileStringA(section, "IconFile", g_profileBuffer, file);
+    WritePrivateProfileStringA(section, "IconFile", FormatIconValue(m_strIconFile, m_nIconIndex), file);
   }
   // The macro part writes its identifier under "ID" too: the cell's.
   m_nID = m_nFKeyID;

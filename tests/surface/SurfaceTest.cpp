@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "support/IconWriter.h"
 #include "support/TestSupport.h"
 #include "system/Desktop.h"
+#include "system/ProfileStore.h"
 #include "system/gdi/RecordingSurface.h"
 
 namespace corvane {
@@ -140,6 +142,29 @@ TEST(HotCell, IconIndexIsClampedAndAMissingFileGivesNoIcon) {
   cell.SetIcon(dir.file("missing.ico").c_str(), 4);
   EXPECT_FALSE(cell.m_hIcon);
   EXPECT_EQ(cell.m_nIconIndex, 4);  // kept as given when the file has none
+}
+
+TEST(HotCell, AnIconInAFolderWithACommaKeepsItsIconThroughItsFile) {
+  // "path,index": a path with a comma is written quoted, so the comma does
+  // not end it.
+  test::TempDir dir;
+  const std::vector<BYTE> library = test::PeWithIcons(
+      {test::DibIconImage(16, 0xFFFF0000), test::DibIconImage(16, 0xFF00FF00), test::DibIconImage(16, 0xFF0000FF)});
+  std::filesystem::create_directories(dir.file("Tools, Inc"));
+  const std::string icons = dir.file("Tools, Inc/three.dll");
+  test::WriteFile(icons, std::string(library.begin(), library.end()));
+  const std::string file = dir.file("cells.tmt");
+  CHotCell cell(0);
+  cell.SetIcon(icons.c_str(), 2);
+  ASSERT_TRUE(cell.m_hIcon);
+  cell.WriteContainer(file.c_str(), "FKey.01");
+  ProfileStore::Reset();
+  EXPECT_NE(test::ReadFile(file).find("IconFile=\"" + icons + "\",2\r\n"), std::string::npos) << test::ReadFile(file);
+  CHotCell read(0);
+  read.ReadContainer(file.c_str(), "FKey.01");
+  EXPECT_EQ(read.m_strIconFile, icons.c_str());
+  EXPECT_EQ(read.m_nIconIndex, 2);
+  EXPECT_TRUE(read.m_hIcon);
 }
 
 // An action that, once the deletion of its cell has begun, waits a while
