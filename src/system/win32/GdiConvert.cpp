@@ -8,21 +8,32 @@
 
 namespace corvane::win32 {
 
+namespace {
+
+// Everything but the face name, which the two records hold in their own
+// character types.
+template <typename From, typename To>
+void CopyFontMetrics(const From& from, To& to) {
+  to.lfHeight = from.lfHeight;
+  to.lfWidth = from.lfWidth;
+  to.lfEscapement = from.lfEscapement;
+  to.lfOrientation = from.lfOrientation;
+  to.lfWeight = from.lfWeight;
+  to.lfItalic = from.lfItalic;
+  to.lfUnderline = from.lfUnderline;
+  to.lfStrikeOut = from.lfStrikeOut;
+  to.lfCharSet = from.lfCharSet;
+  to.lfOutPrecision = from.lfOutPrecision;
+  to.lfClipPrecision = from.lfClipPrecision;
+  to.lfQuality = from.lfQuality;
+  to.lfPitchAndFamily = from.lfPitchAndFamily;
+}
+
+}  // namespace
+
 ::LOGFONTW WideLogFont(const LOGFONT& font) {
   ::LOGFONTW wide{};
-  wide.lfHeight = font.lfHeight;
-  wide.lfWidth = font.lfWidth;
-  wide.lfEscapement = font.lfEscapement;
-  wide.lfOrientation = font.lfOrientation;
-  wide.lfWeight = font.lfWeight;
-  wide.lfItalic = font.lfItalic;
-  wide.lfUnderline = font.lfUnderline;
-  wide.lfStrikeOut = font.lfStrikeOut;
-  wide.lfCharSet = font.lfCharSet;
-  wide.lfOutPrecision = font.lfOutPrecision;
-  wide.lfClipPrecision = font.lfClipPrecision;
-  wide.lfQuality = font.lfQuality;
-  wide.lfPitchAndFamily = font.lfPitchAndFamily;
+  CopyFontMetrics(font, wide);
   const std::wstring face = Utf8ToWide(std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)));
   std::wcsncpy(wide.lfFaceName, face.c_str(), LF_FACESIZE - 1);
   return wide;
@@ -30,19 +41,7 @@ namespace corvane::win32 {
 
 LOGFONT NarrowLogFont(const ::LOGFONTW& wide) {
   LOGFONT font{};
-  font.lfHeight = wide.lfHeight;
-  font.lfWidth = wide.lfWidth;
-  font.lfEscapement = wide.lfEscapement;
-  font.lfOrientation = wide.lfOrientation;
-  font.lfWeight = wide.lfWeight;
-  font.lfItalic = wide.lfItalic;
-  font.lfUnderline = wide.lfUnderline;
-  font.lfStrikeOut = wide.lfStrikeOut;
-  font.lfCharSet = wide.lfCharSet;
-  font.lfOutPrecision = wide.lfOutPrecision;
-  font.lfClipPrecision = wide.lfClipPrecision;
-  font.lfQuality = wide.lfQuality;
-  font.lfPitchAndFamily = wide.lfPitchAndFamily;
+  CopyFontMetrics(wide, font);
   const std::string face = WideToUtf8(std::wstring(wide.lfFaceName, wcsnlen(wide.lfFaceName, LF_FACESIZE)));
   const std::size_t length = Utf8PrefixLength(face, LF_FACESIZE - 1);
   std::memcpy(font.lfFaceName, face.data(), length);
