@@ -22,10 +22,13 @@ constexpr size_t kKeptBlocks = 128;
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A name or value without the blanks before it and the blanks and CRs after
+// it, as a write cleans what it stores: a value read is one a write keeps
+// as it is ("v\r\t" is "v"; a CR inside stays).
 inline std::string_view Trim(std::string_view text) {
   size_t begin = 0, end = text.size();
   while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
+  while (end > begin && (IsBlank(text[end - 1]) || text[end - 1] == '\r')) --end;
   return text.substr(begin, end - begin);
 }
 

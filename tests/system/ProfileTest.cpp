@@ -78,6 +78,8 @@ const ReadCase kReadCases[] = {
     {"binary garbage before", "\x01\x02\xff garbage\n[S]\nk=v\n", "S", "k", "v"},
     {"carriage return inside a line", "[S]\nk=a\rb\n", "S", "k", "a\rb"},
     {"carriage returns doubled before the line end", "[S]\nk=v\r\r\nj=w\r\r", "S", "k", "v"},
+    {"carriage returns among the blanks at the value's end", "[S]\nk=\t\t\r\t\r\n", "S", "k", ""},
+    {"carriage returns among the blanks at the key's end", "[S]\nk\r =v \r \n", "S", "k", "v"},
     {"no line ends at all", "[S] k=v", "S", "k", kMissing},
     {"keys of the next section", "[S]\nk=v\n[T]\nk=w\n", "T", "k", "w"},
     {"many sections", "[A]\na=1\n\n[B]\nb=2\n\n; note\n[C]\nc=3\n", "C", "c", "3"},
