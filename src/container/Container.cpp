@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "surface/BitmapUtils.h"
-#include "system/Font.h"
+#include "system/gdi/Font.h"
+#include "system/gdi/FrameMath.h"
 
 namespace corvane {
 

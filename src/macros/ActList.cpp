@@ -2,8 +2,7 @@
 
 #include <new>
 
-#include "dialogs/ActionEditing.h"
-#include "surface/TabletDriver.h"
+#include "system/TabletDriver.h"
 
 namespace corvane {
 
@@ -17,7 +16,5 @@ CActList::~CActList() { WaitUntilIdle(); }
 CContainer* CActList::Clone() { return new (std::nothrow) CActList(*this); }
 
 HKEY CActList::OpenRegistryKey(int create) { return GetFunctionKeyRegistryKey(m_nFKeyID, create != 0 ? 1 : 0); }
-
-CAction* CActList::EditListAction(CAction* action) { return EditListActionInSheet(action); }
 
 }  // namespace corvane

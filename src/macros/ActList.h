@@ -16,7 +16,8 @@ class CActList : public CMacroAction {
   CContainer* Clone() override;
   HKEY OpenRegistryKey(int create) override;
 
-  // Added after the macro's five: the five-page variant of the action sheet.
+  // Added after the macro's five: the five-page variant of the action sheet
+  // (defined with the sheet, in dialogs/).
   virtual CAction* EditListAction(CAction* action);
 
   // Change counter: raised when the list's settings change, cleared when

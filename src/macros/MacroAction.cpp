@@ -8,7 +8,6 @@
 #include "actions/Action.h"
 #include "actions/ActionRegKey.h"
 #include "container/ProfileValue.h"
-#include "dialogs/ActionEditing.h"
 #include "corvane/ListCtrl.h"
 #include "system/Desktop.h"
 #include "system/Profile.h"
@@ -213,8 +212,6 @@ void CMacroAction::ControlItemChanged(CListCtrl* list, int column, int index) {
 int CMacroAction::GetAliasField(CListCtrl*) { return 2; }
 
 // ---------------------------------------------------------------- editing
-
-CAction* CMacroAction::EditAction(CAction* action, int preset) { return EditActionInSheet(action, preset); }
 
 int CMacroAction::OnInsertNew(int index) {
   const int count = GetCount();

@@ -56,7 +56,7 @@ class CMacroAction : public CContainer {
   // create for writing), or null; the caller closes it.  A plain macro has none.
   virtual HKEY OpenRegistryKey(int create);
   // Lets the user build a new action in the action sheet; answers it (owned
-  // by the caller) or null.
+  // by the caller) or null.  Defined with the sheet, in dialogs/.
   virtual CAction* EditAction(CAction* action, int preset);
   // Appends the actions stored under the registry key; answers the stored count.
   virtual int LoadFromRegistry();

@@ -1,14 +1,14 @@
 // Bitmap and drawing utilities: BMP files loaded into bitmap blocks, their
 // headers and palettes, copying them to a drawing surface and drawing them
 // into a rectangle (centred, tiled or stretched) at their physical size;
-// rectangle arithmetic between coordinate frames; the screen's pixels per
-// inch.
+// the screen's pixels per inch.
 #pragma once
 
 #include <cstdio>
 #include <vector>
 
 #include "system/gdi/Dc.h"
+#include "system/gdi/FrameMath.h"
 
 namespace corvane {
 
@@ -48,19 +48,6 @@ CSize BmpResolution(HBITMAPBLOCK block);
 BOOL BmpMakePalette(HBITMAPBLOCK block, CPalette* palette);
 int BmpBlit(CDC* dc, LPCRECT dest, HBITMAPBLOCK block, LPCRECT source, CPalette* palette);
 void BmpDrawInRect(CDC* dc, LPCRECT dest, HBITMAPBLOCK block, DWORD style);
-
-// Rectangle arithmetic.  A frame stands for a coordinate system: its
-// top-left corner is the origin, its width and height the extent.
-void ScaleRectToFrame(LPRECT out, LPCRECT destFrame, LPCRECT rect, LPCRECT sourceFrame);
-// The same, then flipped within the destination frame: maps between a
-// frame whose vertical axis points up and one whose axis points down.
-void ScaleRectToFrameFlipped(LPRECT out, LPCRECT destFrame, LPCRECT rect, LPCRECT sourceFrame);
-void FlipRectInFrame(LPRECT rect, LPCRECT frame);
-// Fits the size of rect into bounds keeping its proportions, never
-// enlarging it; the result sits at the bounds' top-left corner.
-void FitSizeInRect(LPRECT out, LPCRECT bounds, LPCRECT rect);
-void CenterRectInRect(LPRECT rect, LPCRECT frame);
-CSize ScaleSizeRatio(CSize size, CSize denominator, CSize numerator);
 
 // The screen's pixels per inch, asked of the system once.
 CSize GetScreenPixelsPerInch();

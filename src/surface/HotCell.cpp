@@ -8,9 +8,9 @@
 
 #include "container/ProfileValue.h"
 #include "surface/BitmapUtils.h"
-#include "surface/TabletDriver.h"
 #include "system/Files.h"
 #include "system/Profile.h"
+#include "system/TabletDriver.h"
 
 namespace corvane {
 

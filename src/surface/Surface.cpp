@@ -7,9 +7,9 @@
 
 #include "container/ProfileValue.h"
 #include "corvane/ListCtrl.h"
-#include "surface/TabletDriver.h"
 #include "system/Profile.h"
 #include "system/Resources.h"
+#include "system/TabletDriver.h"
 
 namespace corvane {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "corvane/Corvane.h"
-#include "system/Font.h"
+#include "system/gdi/Font.h"
 
 namespace corvane {
 namespace {

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "surface/TabletDriver.h"
+#include "system/TabletDriver.h"
 
 #if defined(_WIN32)
 #define FAKE_EXPORT extern "C" __declspec(dllexport)

@@ -14,12 +14,12 @@
 #include "macros/ActList.h"
 #include "macros/MacroAction.h"
 #include "support/TestSupport.h"
-#include "surface/TabletDriver.h"
 #include "system/Desktop.h"
 #include "system/Profile.h"
 #include "system/RecordingDesktop.h"
 #include "system/Registry.h"
 #include "system/RegistryStore.h"
+#include "system/TabletDriver.h"
 
 namespace corvane {
 

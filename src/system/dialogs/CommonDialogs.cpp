@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "system/PlatformDialogs.h"
 #include "system/dialogs/DialogUser.h"
-#include "system/dialogs/PlatformDialogs.h"
 
 namespace corvane {
 

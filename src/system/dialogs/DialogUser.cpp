@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "system/SystemMessageBox.h"
 #include "system/dialogs/CommonDialogs.h"
 #include "system/dialogs/FileDialog.h"
 #include "system/dialogs/MessageBox.h"
-#include "system/dialogs/SystemMessageBox.h"
 
 namespace corvane {
 

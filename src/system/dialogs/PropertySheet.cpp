@@ -1,7 +1,7 @@
 #include "system/dialogs/PropertySheet.h"
 
+#include "system/PlatformDialogs.h"
 #include "system/dialogs/DialogUser.h"
-#include "system/dialogs/PlatformDialogs.h"
 
 namespace corvane {
 

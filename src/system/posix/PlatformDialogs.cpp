@@ -1,6 +1,6 @@
 // Linux has no windows of its own here: sheets and common dialogs are played
 // by a script or end at once.
-#include "system/dialogs/PlatformDialogs.h"
+#include "system/PlatformDialogs.h"
 
 namespace corvane {
 

@@ -1,5 +1,5 @@
 // Linux has no message box of its own here: the caller prints the message.
-#include "system/dialogs/SystemMessageBox.h"
+#include "system/SystemMessageBox.h"
 
 namespace corvane {
 

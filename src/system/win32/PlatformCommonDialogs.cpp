@@ -3,17 +3,17 @@
 // Texts are UTF-8 in the library and UTF-16 at the platform; the dialogs are
 // owned by the active window (the sheet whose page opened them), as the
 // class library's are when they are given no parent.
+#include "system/PlatformDialogs.h"
 #include "system/dialogs/CommonDialogs.h"
 #include "system/dialogs/FileDialog.h"
-#include "system/dialogs/PlatformDialogs.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "system/win32/GdiConvert.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
-#include "system/win32/GdiConvert.h"
 #include <commdlg.h>
 
 namespace corvane {

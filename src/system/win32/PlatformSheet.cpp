@@ -20,7 +20,7 @@
 //   cancels.
 // - A page with a paint handler paints into a raster surface of its size,
 //   which is put on the real page around the page's visible controls.
-#include "system/dialogs/PlatformDialogs.h"
+#include "system/PlatformDialogs.h"
 
 #include <memory>
 #include <string>

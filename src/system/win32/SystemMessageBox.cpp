@@ -2,7 +2,7 @@
 // the class library's.  Caption and text are UTF-8 in the library and go to
 // the wide function, so Chinese and Korean texts show whatever the system's
 // code page.
-#include "system/dialogs/SystemMessageBox.h"
+#include "system/SystemMessageBox.h"
 
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"

@@ -6,7 +6,7 @@
 
 #include "container/Container.h"
 #include "container/CorvaneApp.h"
-#include "container/Factory.h"
+#include "exports/Factory.h"
 #include "system/WriteBatch.h"
 
 using corvane::CContainer;

@@ -1,4 +1,4 @@
-#include "container/Factory.h"
+#include "exports/Factory.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "surface/TabletDriver.h"
+#include "system/TabletDriver.h"
 
 #include <cstring>
 #include <mutex>
