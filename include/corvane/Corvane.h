@@ -8,14 +8,20 @@
 #include "corvane/Geometry.h"
 #include "corvane/Types.h"
 
-#if defined(_WIN32)
+// CORVANE_BUILDING_LIBRARY is the library's own, set while its code is
+// compiled.  A program linked with the library's code itself rather than
+// with the shared library (the build's own tests and command-line host)
+// defines CORVANE_STATIC; any other host defines neither.
 #if defined(CORVANE_BUILDING_LIBRARY)
+#if defined(_WIN32)
 #define CORVANE_API __declspec(dllexport)
 #else
-#define CORVANE_API __declspec(dllimport)
-#endif
-#else
 #define CORVANE_API __attribute__((visibility("default")))
+#endif
+#elif defined(_WIN32) && !defined(CORVANE_STATIC)
+#define CORVANE_API __declspec(dllimport)
+#else
+#define CORVANE_API
 #endif
 
 // Type codes accepted by ACTCreateContainer.  Any other code makes a surface.

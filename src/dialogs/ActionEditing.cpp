@@ -48,8 +48,6 @@ int GetActionSheetStartPage(const CAction* action, bool listSheet) {
 namespace {
 CAction* RunSheet(ActionSheet& built, CAction* action) {
   built.SetSource(action);
-  // A host without a screen may hand the user's part over in an edit script.
-  std::unique_ptr<ScopedDialogUser> scripted = MakeEnvironmentEditScriptUser();
   return built.Sheet().DoModal() == IDOK ? built.Sheet().TakeResult() : nullptr;
 }
 }  // namespace

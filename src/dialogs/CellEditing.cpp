@@ -36,8 +36,6 @@ int CHotCell::OnProperty() {
   if (!copy) return 0;
 
   CellSheet sheet(copy.get());
-  // A host without a screen may play the sheet from an edit script.
-  std::unique_ptr<ScopedDialogUser> scripted = MakeEnvironmentEditScriptUser();
   if (sheet.Sheet().DoModal() != IDOK) return 0;
   const CPageCellProperty& property = sheet.PropertyPage();
 
@@ -58,7 +56,6 @@ int CSurface::OnProperty() {
   if (!copy) return 0;
 
   SurfaceSheet sheet(copy.get());
-  std::unique_ptr<ScopedDialogUser> scripted = MakeEnvironmentEditScriptUser();
   if (sheet.Sheet().DoModal() != IDOK) return 0;
   const CPageLayout& layout = sheet.LayoutPage();
 

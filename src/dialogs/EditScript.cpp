@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "dialogs/CellPageSupport.h"
 #include "dialogs/EditActionSheet.h"
@@ -475,25 +474,6 @@ bool EditScript::Run(DialogSession& session, std::string& error) const {
   for (const Statement& s : m_statements)
     if (!player.Play(s)) return false;
   return player.Finish();
-}
-
-std::unique_ptr<ScopedDialogUser> MakeEnvironmentEditScriptUser() {
-  if (HasDialogUser()) return nullptr;
-  const char* text = std::getenv("CORVANE_EDIT_SCRIPT");
-  if (!text || !*text) return nullptr;
-  const char* reportPath = std::getenv("CORVANE_EDIT_REPORT");
-  const std::string report = reportPath ? reportPath : "";
-  const std::string script = text;
-  return std::make_unique<ScopedDialogUser>([report, script](DialogSession& session) {
-    EditScript parsed;
-    std::string error;
-    if (parsed.Parse(script, error)) parsed.Run(session, error);
-    if (!session.Ended()) session.PressCancel();
-    if (report.empty()) return;
-    std::ofstream out(report, std::ios::binary | std::ios::app);
-    for (const MessageRecord& message : session.Messages()) out << "message: " << message.text.GetString() << "\n";
-    if (!error.empty()) out << "error: " << error << "\n";
-  });
 }
 
 }  // namespace corvane

@@ -19,7 +19,6 @@
 // quotes inside stand for one.  Backslashes are plain characters.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,13 +49,5 @@ class EditScript {
  private:
   std::vector<Statement> m_statements;
 };
-
-// The user for the sheets of a host without a screen: when no scripted user
-// is installed on this thread and the environment variable
-// CORVANE_EDIT_SCRIPT holds a script, a user that plays it (answers null
-// otherwise).  When CORVANE_EDIT_REPORT names a file, the run writes there,
-// one a line, "error: ..." for a statement that failed and "message: ..."
-// for each message box shown.
-std::unique_ptr<ScopedDialogUser> MakeEnvironmentEditScriptUser();
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include "container/Container.h"
 #include "container/CorvaneApp.h"
 #include "exports/Factory.h"
+#include "exports/Handle.h"
 #include "system/WriteBatch.h"
 
 using corvane::CContainer;
@@ -15,7 +16,7 @@ using corvane::CString;
 using corvane::WriteBatch;
 
 namespace {
-inline CContainer* C(void* p) { return static_cast<CContainer*>(p); }
+inline CContainer* C(void* p) { return corvane::ContainerFromHandle(p); }
 }  // namespace
 
 void ACTAdd(void* container, void* child) { C(container)->Add(C(child)); }

@@ -175,17 +175,6 @@ class RecordingDesktop : public DesktopBackend {
 // is not part of valid UTF-8 becomes \u00XX with that byte's value.
 void AppendJsonString(std::string& out, const std::string& text);
 
-// Sets up a recording desktop from the environment (used for the default
-// backend on platforms without a real one, and by hosts' dry runs):
-//   CORVANE_DESKTOP_TRACE  "-" streams the record to standard output, any
-//                          other text names a file it is appended to;
-//   CORVANE_DESKTOP        settings separated by ";": foreground=N, active=N,
-//                          zoomed=N (window N is maximized), time=YYYY-MM-DD
-//                          HH:MM:SS (a fixed local time), sound-ms=N (length
-//                          of a synchronous sound).
-// Unknown or malformed settings are ignored.  Answers false when a setting
-// could not be used (the backend is configured as far as possible).
-bool ConfigureFromEnvironment(RecordingDesktop& desktop);
 // Parses "YYYY-MM-DD HH:MM:SS" (the day of the week is computed).
 bool ParseLocalTime(const char* text, SYSTEMTIME& time);
 

@@ -3,7 +3,6 @@
 // by an edit script, and writes the template back.
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,6 +17,9 @@
 #include "Commands.h"
 #include "TemplateTree.h"
 #include "corvane/Corvane.h"
+#include "dialogs/EditScript.h"
+#include "exports/Handle.h"
+#include "surface/HotCell.h"
 #include "surface/Surface.h"
 
 namespace corvane::cli {
@@ -44,14 +46,6 @@ const char* kEditHelp =
     "         corvane edit sample.tmt --cell 1 'font=Arial,12; color=#203040; OK'\n"
     "Nothing is written when the script fails, presses Cancel or builds no\n"
     "action.\n";
-
-void SetEnvironment(const char* name, const char* value) {
-#if defined(_WIN32)
-  _putenv_s(name, value);
-#else
-  setenv(name, value, 1);
-#endif
-}
 
 bool ReadText(const std::string& path, std::string& text) {
   if (path == "-") {
@@ -111,27 +105,29 @@ bool TakeScript(const Arguments& args, std::string& script, int& code, std::stri
   return false;
 }
 
-// Plays the sheet of one object with the library's environment user and
-// reads back what the script said; false with the reason when the sheet did
-// not end with OK.
+// Plays the sheet that open() shows with the script as its user, and says
+// on standard error what the sheet's message boxes said; false with the
+// reason when the sheet did not end with OK.
 bool PlaySheet(const std::string& script, const std::function<int()>& open, std::string& why) {
-  namespace fs = std::filesystem;
-  std::error_code fsError;
-  TemporaryFile report{SiblingName(fs::temp_directory_path(fsError) / "corvane-edit", "report")};
-  SetEnvironment("CORVANE_EDIT_SCRIPT", script.c_str());
-  SetEnvironment("CORVANE_EDIT_REPORT", report.path.string().c_str());
-  const int changed = open();
-  SetEnvironment("CORVANE_EDIT_SCRIPT", "");
-  std::string reported;
-  ReadText(report.path.string(), reported);
-  std::istringstream lines(reported);
-  std::string line, scriptError, lastMessage;
-  while (std::getline(lines, line)) {
-    if (line.rfind("message: ", 0) == 0 && line.substr(9) != lastMessage) {
-      lastMessage = line.substr(9);
-      std::cerr << "corvane: the sheet said: " << lastMessage << "\n";
-    }
-    if (line.rfind("error: ", 0) == 0) scriptError = line.substr(7);
+  std::string scriptError;
+  std::vector<std::string> messages;
+  int changed = 0;
+  {
+    ScopedDialogUser user([&](DialogSession& session) {
+      EditScript parsed;
+      std::string error;
+      if (parsed.Parse(script, error)) parsed.Run(session, error);
+      if (!session.Ended()) session.PressCancel();
+      for (const MessageRecord& message : session.Messages()) messages.emplace_back(message.text.GetString());
+      if (!error.empty()) scriptError = error;
+    });
+    changed = open();
+  }
+  std::string lastMessage;
+  for (const std::string& message : messages) {
+    if (message == lastMessage) continue;
+    lastMessage = message;
+    std::cerr << "corvane: the sheet said: " << message << "\n";
   }
   if (!scriptError.empty()) {
     why = "edit script: " + scriptError;
@@ -219,7 +215,7 @@ int RunEditSurface(const Arguments& args) {
   } release{handle};
   if (!ACTReadContainer(handle, path.c_str())) return Fail(1, "cannot read the surface file " + path);
   // What the sheets edit is read back from the objects' fields.
-  auto* surface = static_cast<CSurface*>(static_cast<CContainer*>(handle));
+  auto* surface = static_cast<CSurface*>(ContainerFromHandle(handle));
   CHotCell* cell = nullptr;
   void* edited = handle;
   if (cellNumber) {
@@ -228,7 +224,7 @@ int RunEditSurface(const Arguments& args) {
       return Fail(1, path + " has " + std::to_string(count) + " cells; --cell wants 1 to " + std::to_string(count));
     edited = ACTGetSubContainer(handle, static_cast<int>(*cellNumber - 1));
     if (!edited) return Fail(1, path + " has no cell " + std::to_string(*cellNumber));
-    cell = static_cast<CHotCell*>(static_cast<CContainer*>(edited));
+    cell = static_cast<CHotCell*>(ContainerFromHandle(edited));
   }
   const std::string unchanged = " (" + path + " is unchanged)";
   std::string why;
@@ -339,7 +335,6 @@ int RunEdit(const Words& words) {
     return Fail(1, MacroName(*macro) + " has " + std::to_string(count) + " action" + (count == 1 ? "" : "s") +
                        "; --at wants a position from 1 to " + std::to_string(count + 1));
 
-  // The library plays the sheet from the environment and reports there.
   const int position = inserting ? static_cast<int>(atPosition.value_or(count + 1) - 1)
                                  : static_cast<int>(*editPosition - 1);
   std::string why;

@@ -3,7 +3,6 @@
 // desktop (Windows), or on the recording desktop, printing what it did (the
 // dry run, and the only mode where the desktop is not driven).
 #include <cstdint>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -11,6 +10,7 @@
 #include "Commands.h"
 #include "TemplateTree.h"
 #include "corvane/Corvane.h"
+#include "system/Desktop.h"
 #include "system/DesktopMode.h"
 #include "system/RecordingDesktop.h"
 
@@ -38,16 +38,6 @@ const char* kPlayHelp =
     "  --main-window       window 1 is the host's main window (ACTSetMainWnd)\n"
     "  --time \"YYYY-MM-DD HH:MM:SS\"   the local time (default: the real one)\n"
     "  --sound-ms N        length of a synchronous sound (default 1000)\n";
-
-// Sets a variable of this process's environment (read by the library when
-// it first touches its desktop).
-void SetEnvironment(const char* name, const char* value) {
-#if defined(_WIN32)
-  _putenv_s(name, value);
-#else
-  setenv(name, value, 1);
-#endif
-}
 
 // Loads the templates and picks the one for --app; false (after printing the
 // error) when the path cannot be read or the template has no such macro.
@@ -109,25 +99,32 @@ int RunPlay(const Words& words) {
     return PlayForReal(args, *key);
   }
 
-  // The virtual desktop of the dry run, set up before the library first
-  // touches its desktop.
-  std::string desktop = "foreground=1;active=1;sound-ms=" + std::to_string(soundMs.value_or(1000));
-  if (args.Has("zoomed")) desktop += ";zoomed=1";
+  // The virtual desktop of the dry run: window 1 in front, every call
+  // streamed to standard output as it is made.  It is the library's desktop
+  // until the templates are gone (declared after it, the tree goes first).
+  RecordingDesktop desktop;
+  const HWND window = WindowFromNumber(1);
+  desktop.SetForeground(window);
+  desktop.SetActive(window);
+  desktop.SetSoundDuration(static_cast<DWORD>(soundMs.value_or(1000)));
+  if (args.Has("zoomed")) desktop.SetZoomed(window, true);
   if (auto time = args.Value("time")) {
     SYSTEMTIME parsed{};
     if (!ParseLocalTime(time->c_str(), parsed))
       return Fail(2, "--time wants a date and time as \"YYYY-MM-DD HH:MM:SS\", not \"" + *time + "\"");
-    desktop += ";time=" + *time;
+    desktop.SetLocalTime(parsed);
   }
-  SetEnvironment("CORVANE_DESKTOP", desktop.c_str());
-  SetEnvironment("CORVANE_DESKTOP_TRACE", "-");
-  SetEnvironment("CORVANE_DESKTOP_BACKEND", "record");
+  // Every call is on standard output; the record kept in memory stays
+  // bounded however long the macro plays.
+  desktop.SetRecordLimit(65536);
+  desktop.StreamTo(stdout);
+  ScopedDesktopBackend installed(desktop);
 
   TemplateTree tree;
   const TemplateInfo* chosen = nullptr;
   int status = 0;
   if (!ChooseMacro(args, *key, tree, chosen, status)) return status;
-  if (args.Has("main-window")) ACTSetMainWnd(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(1)));
+  if (args.Has("main-window")) ACTSetMainWnd(window);
   ACTPlay(chosen->handle, reinterpret_cast<void*>(static_cast<std::intptr_t>(*key)));
   // Deleting the templates waits for the playback to end (the tree's
   // destructor), so the whole trace is out before the process exits.
