@@ -1,0 +1,53 @@
+#include "system/linux/DesktopServices.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "system/linux/SessionControl.h"
+#include "system/linux/ShellLauncher.h"
+#include "system/linux/SoundPlayer.h"
+
+namespace corvane {
+
+namespace {
+
+// Failures go to standard error, which a desktop session keeps in its
+// journal: the Win32 answers carry no reason.
+void Complain(const std::string& what, const std::string& reason) {
+  std::fprintf(stderr, "corvane: %s: %s\n", what.c_str(), reason.c_str());
+}
+
+class LinuxDesktopServices final : public DesktopServices {
+ public:
+  HINSTANCE ShellExecuteFile(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT) override {
+    const ShellOutcome outcome = ShellOpen(verb, file, parameters, directory);
+    if (outcome.code <= 32) Complain(std::string("cannot open \"") + (file ? file : "") + "\"", outcome.reason);
+    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(outcome.code));
+  }
+
+  BOOL PlaySoundName(LPCSTR sound, HMODULE, DWORD flags) override {
+    std::string reason;
+    if (m_sound.Play(sound, flags, reason)) return TRUE;
+    // With these flags the sound is memory or a number, not a name.
+    const bool named = sound && (flags & SND_MEMORY) == 0 && (flags & SND_ALIAS_ID) != SND_ALIAS_ID;
+    Complain(named ? std::string("cannot play \"") + sound + "\"" : std::string("cannot play the sound"), reason);
+    return FALSE;
+  }
+
+  BOOL ExitWindowsEx(UINT flags, DWORD) override {
+    std::string reason;
+    if (EndSession(flags, reason)) return TRUE;
+    Complain("cannot end the session", reason);
+    return FALSE;
+  }
+
+ private:
+  SoundPlayer m_sound;
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopServices> CreateDesktopServices() { return std::make_unique<LinuxDesktopServices>(); }
+
+}  // namespace corvane
