@@ -247,26 +247,11 @@ class DesktopServicesTest : public ::testing::Test {
     setenv("PATH", (s_dir->file("bin") + ":" + Env("PATH")).c_str(), 1);
     setenv("CORVANE_PROBE_DIR", s_dir->file("probe").c_str(), 1);
     std::filesystem::create_symlink(CORVANE_PROBE, s_dir->file("bin/corvane-probe"));
-    // The recorder runs all along: an idle sink would stretch the start of
-    // each sound.
-    s_capture = s_dir->file("capture.raw");
-    s_recorder = Start({"parec", "-d", Env("CORVANE_TEST_SINK") + ".monitor", "--raw", "--format=s16le",
-                        "--rate=48000", "--channels=1", "--latency-msec=10"},
-                       s_capture);
-    if (s_recorder < 0) {
-      s_why = "parec cannot be started";
-      return;
-    }
-    std::this_thread::sleep_for(2s);
     s_services = CreateDesktopServices();
   }
 
   static void TearDownTestSuite() {
     s_services.reset();
-    if (s_recorder > 0) {
-      kill(s_recorder, SIGTERM);
-      Finish(s_recorder);
-    }
     s_dir.reset();
   }
 
@@ -342,26 +327,6 @@ class DesktopServicesTest : public ::testing::Test {
                                     lines.end());
   }
 
-  // ---- What the sink played.
-
-  static std::uintmax_t CaptureMark() { return std::filesystem::file_size(s_capture); }
-  static std::vector<Tone> TonesSince(std::uintmax_t mark) {
-    std::this_thread::sleep_for(400ms);  // the recorder's own delay
-    std::ifstream in(s_capture, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(mark & ~std::uintmax_t{1}));
-    std::vector<std::int16_t> samples;
-    std::int16_t sample;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
-    return FindTones(samples);
-  }
-  std::string MakeTone(const std::string& name, int hertz, double seconds) {
-    const std::string path = s_dir->file(name);
-    EXPECT_EQ(RunCommand({"sox", "-n", "-r", "48000", "-c", "1", "-b", "16", path, "synth", std::to_string(seconds), "sine",
-                   std::to_string(hertz), "vol", "0.5"}),
-              0);
-    return path;
-  }
-
   // ---- The logind stand-in's log of calls.
 
   static std::size_t LogindCount() { return LinesOf(Env("CORVANE_TEST_LOGIND_LOG")).size(); }
@@ -387,9 +352,54 @@ class DesktopServicesTest : public ::testing::Test {
 
   static inline std::string s_why;
   static inline std::unique_ptr<test::TempDir> s_dir;
+  static inline std::unique_ptr<DesktopServices> s_services;
+};
+
+// The sound tests record what the null sink plays from its monitor, from
+// before the first test to after the last: an idle sink would stretch the
+// start of each sound.
+class DesktopSoundTest : public DesktopServicesTest {
+ protected:
+  static void SetUpTestSuite() {
+    DesktopServicesTest::SetUpTestSuite();
+    if (!s_why.empty()) return;
+    s_capture = s_dir->file("capture.raw");
+    s_recorder = Start({"parec", "-d", Env("CORVANE_TEST_SINK") + ".monitor", "--raw", "--format=s16le",
+                        "--rate=48000", "--channels=1", "--latency-msec=10"},
+                       s_capture);
+    if (s_recorder < 0) s_why = "parec cannot be started";
+    std::this_thread::sleep_for(2s);
+  }
+  static void TearDownTestSuite() {
+    if (s_recorder > 0) {
+      kill(s_recorder, SIGTERM);
+      Finish(s_recorder);
+    }
+    DesktopServicesTest::TearDownTestSuite();
+  }
+
+  // ---- What the sink played.
+
+  static std::uintmax_t CaptureMark() { return std::filesystem::file_size(s_capture); }
+  static std::vector<Tone> TonesSince(std::uintmax_t mark) {
+    std::this_thread::sleep_for(400ms);  // the recorder's own delay
+    std::ifstream in(s_capture, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(mark & ~std::uintmax_t{1}));
+    std::vector<std::int16_t> samples;
+    std::int16_t sample;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+    return FindTones(samples);
+  }
+  std::string MakeTone(const std::string& name, int hertz, double seconds) {
+    const std::string path = s_dir->file(name);
+    EXPECT_EQ(RunCommand({"sox", "-n", "-r", "48000", "-c", "1", "-b", "16", path, "synth", std::to_string(seconds), "sine",
+                   std::to_string(hertz), "vol", "0.5"}),
+              0);
+    return path;
+  }
+
   static inline std::string s_capture;
   static inline pid_t s_recorder = -1;
-  static inline std::unique_ptr<DesktopServices> s_services;
 };
 
 // ---- Programs.
@@ -573,7 +583,7 @@ TEST_F(DesktopServicesTest, DocumentsFoldersAndAddressesReachTheDefaultHandler) 
 
 // ---- Sounds.
 
-TEST_F(DesktopServicesTest, ASynchronousSoundPlaysItsToneWholeBeforeTheCallReturns) {
+TEST_F(DesktopSoundTest, ASynchronousSoundPlaysItsToneWholeBeforeTheCallReturns) {
   ServicesBackend backend(Services());
   ScopedDesktopBackend scope(backend);
   CActionSound sound;
@@ -592,7 +602,7 @@ TEST_F(DesktopServicesTest, ASynchronousSoundPlaysItsToneWholeBeforeTheCallRetur
   EXPECT_NEAR(tones[0].seconds, 0.5, 0.05);
 }
 
-TEST_F(DesktopServicesTest, AnAsynchronousSoundReturnsAtOnceAndANewSoundStopsIt) {
+TEST_F(DesktopSoundTest, AnAsynchronousSoundReturnsAtOnceAndANewSoundStopsIt) {
   ServicesBackend backend(Services());
   ScopedDesktopBackend scope(backend);
   CActionSound first;
@@ -616,7 +626,7 @@ TEST_F(DesktopServicesTest, AnAsynchronousSoundReturnsAtOnceAndANewSoundStopsIt)
   EXPECT_NEAR(tones[1].start, tones[0].start + tones[0].seconds, 0.05) << "a gap or an overlap between the sounds";
 }
 
-TEST_F(DesktopServicesTest, ALoopingSoundRepeatsUntilStoppedAndNoStopLeavesItPlaying) {
+TEST_F(DesktopSoundTest, ALoopingSoundRepeatsUntilStoppedAndNoStopLeavesItPlaying) {
   const std::string tone = MakeTone("short660.wav", 660, 0.2);
   const std::string other = MakeTone("other.wav", 990, 0.2);
   const auto mark = CaptureMark();
@@ -636,7 +646,7 @@ TEST_F(DesktopServicesTest, ALoopingSoundRepeatsUntilStoppedAndNoStopLeavesItPla
   EXPECT_NEAR(tones[0].seconds, 1.0, 0.15);
 }
 
-TEST_F(DesktopServicesTest, AMissingOrDamagedSoundAnswersFalseAndPlaysNothing) {
+TEST_F(DesktopSoundTest, AMissingOrDamagedSoundAnswersFalseAndPlaysNothing) {
   const std::string damaged = s_dir->file("damaged.wav");
   std::ofstream(damaged) << "RIFF\x24\x00\x00\x00WAVEfmt garbage that is no sound";
   const std::string empty = s_dir->file("empty.wav");
@@ -655,7 +665,7 @@ TEST_F(DesktopServicesTest, AMissingOrDamagedSoundAnswersFalseAndPlaysNothing) {
   EXPECT_TRUE(tones.empty()) << Describe(tones);
 }
 
-TEST_F(DesktopServicesTest, AWindowsSystemSoundPlaysTheSoundThemesSound) {
+TEST_F(DesktopSoundTest, AWindowsSystemSoundPlaysTheSoundThemesSound) {
   const std::string theme = Env("XDG_DATA_HOME") + "/sounds/freedesktop/stereo";
   std::filesystem::create_directories(theme);
   std::filesystem::copy_file(MakeTone("info.wav", 550, 0.3), theme + "/dialog-information.wav",
@@ -669,7 +679,7 @@ TEST_F(DesktopServicesTest, AWindowsSystemSoundPlaysTheSoundThemesSound) {
   EXPECT_NEAR(tones[0].seconds, 0.3, 0.05);
 }
 
-TEST_F(DesktopServicesTest, AHostThatExitsWhileASoundPlaysEndsAtOnceAndSoDoesTheSound) {
+TEST_F(DesktopSoundTest, AHostThatExitsWhileASoundPlaysEndsAtOnceAndSoDoesTheSound) {
   const std::string tone = MakeTone("host440.wav", 440, 4);
   const auto mark = CaptureMark();
   const auto start = Clock::now();
