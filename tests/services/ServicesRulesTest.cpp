@@ -147,27 +147,28 @@ TEST(ShellFailures, AnswerTheWin32CodeWithAReason) {
   const struct {
     const char* verb;
     std::string file;
-    const char* directory;
+    std::string directory;  // empty: none
     int code;
     const char* reason;  // a part of the reason
   } cases[] = {
-      {"open", "", nullptr, kShellFileNotFound, "no file was named"},
-      {"print", existing, nullptr, kShellNoAssociation, "verb \"print\""},
-      {nullptr, "corvane-no-such-program-here", nullptr, kShellFileNotFound, "no program"},
-      {"open", dir.file("missing.txt"), nullptr, kShellFileNotFound, "does not exist"},
-      {"open", dir.file("no-folder/missing.txt"), nullptr, kShellPathNotFound, "folder"},
-      {"open", "C:\\Users\\me\\report.docx", nullptr, kShellPathNotFound, "Windows path"},
-      {"open", "notepad.exe", nullptr, kShellFileNotFound, "Windows itself"},
-      {"open", "C:\\Windows\\System32\\shutdown.exe", nullptr, kShellFileNotFound, "Windows itself"},
-      {"open", "C:\\Tools\\corvane-absent-tool.exe", nullptr, kShellFileNotFound, "corvane-absent-tool"},
-      {"OPEN", script, nullptr, kShellAccessDenied, "not marked as executable"},
-      {"open", fifo, nullptr, kShellNoAssociation, "neither a file nor a folder"},
-      {"open", existing, dir.file("no-folder").c_str(), kShellPathNotFound, "does not exist"},
+      {"open", "", "", kShellFileNotFound, "no file was named"},
+      {"print", existing, "", kShellNoAssociation, "verb \"print\""},
+      {nullptr, "corvane-no-such-program-here", "", kShellFileNotFound, "no program"},
+      {"open", dir.file("missing.txt"), "", kShellFileNotFound, "does not exist"},
+      {"open", dir.file("no-folder/missing.txt"), "", kShellPathNotFound, "folder"},
+      {"open", "C:\\Users\\me\\report.docx", "", kShellPathNotFound, "Windows path"},
+      {"open", "notepad.exe", "", kShellFileNotFound, "Windows itself"},
+      {"open", "C:\\Windows\\System32\\shutdown.exe", "", kShellFileNotFound, "Windows itself"},
+      {"open", "C:\\Tools\\corvane-absent-tool.exe", "", kShellFileNotFound, "corvane-absent-tool"},
+      {"OPEN", script, "", kShellAccessDenied, "not marked as executable"},
+      {"open", fifo, "", kShellNoAssociation, "neither a file nor a folder"},
+      {"open", existing, dir.file("no-folder"), kShellPathNotFound, "does not exist"},
       {"open", existing, "D:\\Work", kShellPathNotFound, "Windows path"},
-      {"explore", existing, nullptr, kShellNoAssociation, "not a folder"},
+      {"explore", existing, "", kShellNoAssociation, "not a folder"},
   };
   for (const auto& c : cases) {
-    const ShellOutcome outcome = ShellOpen(c.verb, c.file.c_str(), nullptr, c.directory);
+    const ShellOutcome outcome =
+        ShellOpen(c.verb, c.file.c_str(), nullptr, c.directory.empty() ? nullptr : c.directory.c_str());
     EXPECT_EQ(outcome.code, c.code) << c.file;
     EXPECT_NE(outcome.reason.find(c.reason), std::string::npos) << c.file << ": " << outcome.reason;
   }
