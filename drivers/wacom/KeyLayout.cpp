@@ -1,0 +1,144 @@
+#include "KeyLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace corvane::tablet {
+
+namespace {
+
+// The table's sizes are unsigned 16-bit values.
+constexpr double kLargestSize = 65535;
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+// The frame of a model without a usable drawing: its pen area, at least an
+// inch each way, and no keys.
+void PenAreaOnly(const TabletModel& model, KeyLayout& out) {
+  out.width = std::max(model.widthInches, 1) * out.resolution;
+  out.height = std::max(model.heightInches, 1) * out.resolution;
+  for (const ButtonInfo& button : model.buttons) out.unplaced.push_back(button.letter);
+}
+
+enum Side { kLeft, kTop, kRight, kBottom };
+
+}  // namespace
+
+KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawing, const std::string& drawingError) {
+  KeyLayout out;
+  out.resolution = kDefaultResolution;
+  const std::string file = FileName(model.layoutFile);
+
+  Box frame;
+  if (drawing) {
+    for (const std::string& problem : drawing->problems) out.problems.push_back(file + ": " + problem);
+    frame = drawing->canvas;
+    for (const auto& [id, box] : drawing->controls) frame.Add(box);
+  }
+  if (!drawing || !(frame.Width() > 0) || !(frame.Height() > 0)) {
+    PenAreaOnly(model, out);
+    if (!model.buttons.empty()) {
+      if (model.layoutFile.empty())
+        out.problems.push_back("libwacom has no layout drawing for the " + std::to_string(model.buttons.size()) +
+                               " buttons");
+      else if (!drawing)
+        out.problems.push_back(file + " cannot be read: " + drawingError);
+      else
+        out.problems.push_back(file + " has neither a canvas nor controls");
+      out.problems.push_back("no button could be placed");
+    }
+    return out;
+  }
+
+  // Margins in drawing units: each control deepens the band of its side.
+  double band[4] = {0, 0, 0, 0};
+  double border = std::numeric_limits<double>::infinity();
+  for (const auto& [id, b] : drawing->controls) {
+    const Point c = b.Centre();
+    const double distance[4] = {c.x - frame.left, c.y - frame.top, frame.right - c.x, frame.bottom - c.y};
+    const int side = static_cast<int>(std::min_element(distance, distance + 4) - distance);
+    const double depth[4] = {b.right - frame.left, b.bottom - frame.top, frame.right - b.left, frame.bottom - b.top};
+    const double gap[4] = {b.left - frame.left, b.top - frame.top, frame.right - b.right, frame.bottom - b.bottom};
+    band[side] = std::max(band[side], depth[side]);
+    border = std::min(border, std::max(gap[side], 0.0));
+  }
+  if (!std::isfinite(border)) border = 0;
+  double margin[4];
+  for (int side = 0; side < 4; ++side) margin[side] = band[side] > 0 ? band[side] + border : border;
+  const double innerWidth = frame.Width() - margin[kLeft] - margin[kRight];
+  const double innerHeight = frame.Height() - margin[kTop] - margin[kBottom];
+  const bool penArea = model.widthInches > 0 && model.heightInches > 0 && innerWidth > 0 && innerHeight > 0;
+  if (!penArea)
+    for (double& m : margin) m = 0;
+
+  // Tablet units per drawing unit, and the shortfall added to the margins.
+  double scale = 0, extraX = 0, extraY = 0;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const double r = out.resolution;
+    if (penArea) {
+      scale = r * std::min(model.widthInches / innerWidth, model.heightInches / innerHeight);
+      extraX = std::max(0.0, model.widthInches * r - innerWidth * scale);
+      extraY = std::max(0.0, model.heightInches * r - innerHeight * scale);
+    } else {
+      scale = r / 25.4;
+    }
+    const double largest = std::max(frame.Width() * scale + extraX, frame.Height() * scale + extraY);
+    if (largest <= kLargestSize) break;
+    out.resolution = std::max(1, static_cast<int>(r * (kLargestSize - 1) / largest));
+  }
+  out.width = std::max(1, Round(frame.Width() * scale + extraX));
+  out.height = std::max(1, Round(frame.Height() * scale + extraY));
+  out.marginLeft = Round(margin[kLeft] * scale + extraX / 2);
+  out.marginRight = Round(margin[kRight] * scale + extraX / 2);
+  out.marginTop = Round(margin[kTop] * scale + extraY / 2);
+  out.marginBottom = Round(margin[kBottom] * scale + extraY / 2);
+
+  out.scale = scale;
+  out.offsetX = extraX / 2 - frame.left * scale;
+  out.offsetY = extraY / 2 - frame.top * scale;
+  auto mapX = [&](double x) { return std::clamp(Round(x * scale + out.offsetX), 0, out.width); };
+  auto mapY = [&](double y) { return std::clamp(Round(y * scale + out.offsetY), 0, out.height); };
+  for (size_t i = 0; i < model.buttons.size(); ++i) {
+    const char letter = model.buttons[i].letter;
+    const auto found = drawing->controls.find(std::string("Button") + letter);
+    if (found == drawing->controls.end()) {
+      out.unplaced.push_back(letter);
+      out.problems.push_back(std::string("button ") + letter + " has no shape in " + file + "; it is left out");
+      continue;
+    }
+    const Box& b = found->second;
+    PlacedKey key;
+    key.left = mapX(b.left);
+    key.top = mapY(b.top);
+    key.right = std::max(mapX(b.right), std::min(key.left + 1, out.width));
+    key.bottom = std::max(mapY(b.bottom), std::min(key.top + 1, out.height));
+    key.id = static_cast<int>(i) + 1;
+    out.keys.push_back(key);
+  }
+  for (const auto& [id, box] : drawing->controls) {
+    if (id.compare(0, 6, "Button") != 0) continue;
+    const std::string letters = id.substr(6);
+    const bool counted = letters.size() == 1 && static_cast<size_t>(letters[0] - 'A') < model.buttons.size();
+    if (counted) continue;
+    out.extra.push_back(id);
+    out.problems.push_back(file + " draws " + id + ", beyond libwacom's " + std::to_string(model.buttons.size()) +
+                           " buttons; it is left out");
+  }
+  return out;
+}
+
+KeyLayout LoadKeyLayout(const TabletModel& model) {
+  if (model.layoutFile.empty()) return ComputeKeyLayout(model, nullptr);
+  LayoutDrawing drawing;
+  std::string error;
+  if (!ReadLayoutDrawing(model.layoutFile, drawing, error)) return ComputeKeyLayout(model, nullptr, error);
+  return ComputeKeyLayout(model, &drawing);
+}
+
+}  // namespace corvane::tablet
