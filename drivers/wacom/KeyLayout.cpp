@@ -77,31 +77,38 @@ KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawin
   if (!penArea)
     for (double& m : margin) m = 0;
 
-  // Tablet units per drawing unit, and the shortfall added to the margins.
-  double scale = 0, extraX = 0, extraY = 0;
+  // Tablet units per drawing unit; with a pen area, what the drawing's
+  // working area holds beyond it in either direction.
+  double scale = 0, spareX = 0, spareY = 0;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const double r = out.resolution;
     if (penArea) {
-      scale = r * std::min(model.widthInches / innerWidth, model.heightInches / innerHeight);
-      extraX = std::max(0.0, model.widthInches * r - innerWidth * scale);
-      extraY = std::max(0.0, model.heightInches * r - innerHeight * scale);
+      scale = r * std::max(model.widthInches / innerWidth, model.heightInches / innerHeight);
+      spareX = std::max(0.0, innerWidth * scale - model.widthInches * r);
+      spareY = std::max(0.0, innerHeight * scale - model.heightInches * r);
     } else {
       scale = r / 25.4;
     }
-    const double largest = std::max(frame.Width() * scale + extraX, frame.Height() * scale + extraY);
+    const double largest = std::max(frame.Width(), frame.Height()) * scale;
     if (largest <= kLargestSize) break;
     out.resolution = std::max(1, static_cast<int>(r * (kLargestSize - 1) / largest));
   }
-  out.width = std::max(1, Round(frame.Width() * scale + extraX));
-  out.height = std::max(1, Round(frame.Height() * scale + extraY));
-  out.marginLeft = Round(margin[kLeft] * scale + extraX / 2);
-  out.marginRight = Round(margin[kRight] * scale + extraX / 2);
-  out.marginTop = Round(margin[kTop] * scale + extraY / 2);
-  out.marginBottom = Round(margin[kBottom] * scale + extraY / 2);
+  out.width = std::max(1, Round(frame.Width() * scale));
+  out.height = std::max(1, Round(frame.Height() * scale));
+  out.marginLeft = Round(margin[kLeft] * scale + spareX / 2);
+  out.marginTop = Round(margin[kTop] * scale + spareY / 2);
+  if (penArea) {
+    // The working area exactly the pen area, whatever the rounding did.
+    out.marginRight = std::max(0, out.width - out.marginLeft - model.widthInches * out.resolution);
+    out.marginBottom = std::max(0, out.height - out.marginTop - model.heightInches * out.resolution);
+  } else {
+    out.marginRight = Round(margin[kRight] * scale);
+    out.marginBottom = Round(margin[kBottom] * scale);
+  }
 
   out.scale = scale;
-  out.offsetX = extraX / 2 - frame.left * scale;
-  out.offsetY = extraY / 2 - frame.top * scale;
+  out.offsetX = -frame.left * scale;
+  out.offsetY = -frame.top * scale;
   auto mapX = [&](double x) { return std::clamp(Round(x * scale + out.offsetX), 0, out.width); };
   auto mapY = [&](double y) { return std::clamp(Round(y * scale + out.offsetY), 0, out.height); };
   for (size_t i = 0; i < model.buttons.size(); ++i) {

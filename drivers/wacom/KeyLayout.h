@@ -10,11 +10,11 @@
 //     own border (the least distance from any control to its side); a side
 //     without controls gets the border alone.  The frame less the margins is
 //     the pen's working area in the drawing.
-//  3. One scale for both directions makes that area as large as libwacom's
-//     pen area (width x height in inches) allows without passing it; the
-//     shortfall in the other direction is added to both margins of that
-//     direction, so the working area is exactly libwacom's size and the
-//     drawing sits centred in the frame.
+//  3. One scale for both directions makes that area as small as it can be
+//     while it holds libwacom's pen area (width x height in inches); the pen
+//     area sits centred in it, and what is left over goes to the margins on
+//     both sides.  The working area is then exactly libwacom's pen area, and
+//     the drawing keeps its proportions.
 //  4. Tablet units are 1000 per inch (fewer when the frame would pass the
 //     table's 16-bit sizes).  A model without a pen area (a remote) or
 //     whose controls leave no working area gets the drawing at 1 unit = 1 mm

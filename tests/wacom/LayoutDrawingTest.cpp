@@ -9,7 +9,7 @@
 namespace corvane::tablet {
 namespace {
 
-using test::ExpectBoxNear;
+using wacomtest::ExpectBoxNear;
 
 TEST(LayoutDrawing, ControlsUnderNestedTransformsAndTheirCanvas) {
   const char* svg = R"svg(<?xml version="1.0"?>
@@ -147,9 +147,9 @@ TEST(LayoutDrawing, ControlIds) {
 TEST(LayoutDrawing, IntuosProMAsReadByHand) {
   LayoutDrawing d;
   std::string error;
-  ASSERT_TRUE(ReadLayoutDrawing(test::LibwacomLayout("intuos-pro-2-m.svg"), d, error)) << error;
+  ASSERT_TRUE(ReadLayoutDrawing(wacomtest::LibwacomLayout("intuos-pro-2-m.svg"), d, error)) << error;
   ExpectBoxNear(d.canvas, 0, 0, 380, 250, "canvas");
-  for (const test::HandBox& hand : test::IntuosProMByHand())
+  for (const wacomtest::HandBox& hand : wacomtest::IntuosProMByHand())
     ExpectBoxNear(d.controls[hand.id], hand.left, hand.top, hand.right, hand.bottom, hand.id);
   EXPECT_EQ(d.controls.size(), 10u);  // nine buttons and the ring
   EXPECT_TRUE(d.problems.empty());

@@ -4,12 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SvgGeometry.h"
 
-namespace corvane::tablet::test {
+namespace corvane::tablet::wacomtest {
+
+// Sets (or, with null, removes) an environment variable for the object's
+// lifetime.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(m_old ? m_old->c_str() : nullptr); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  void Set(const char* value) {
+    if (value)
+      setenv(m_name.c_str(), value, 1);
+    else
+      unsetenv(m_name.c_str());
+  }
+
+ private:
+  std::string m_name;
+  std::optional<std::string> m_old;
+};
 
 inline std::string LibwacomLayout(const std::string& file) { return "/usr/share/libwacom/layouts/" + file; }
 
@@ -107,4 +132,4 @@ inline std::vector<HandModel> ModelsByHand() {
   };
 }
 
-}  // namespace corvane::tablet::test
+}  // namespace corvane::tablet::wacomtest
