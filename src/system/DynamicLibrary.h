@@ -7,7 +7,13 @@
 //   empty;
 // - otherwise "NAME.DLL" becomes "libname.so" (lower case), looked up on the
 //   library search path (LD_LIBRARY_PATH, the run path, the system folders).
+// When "WINTAB32.DLL" is not named by the variable and not on the search
+// path, the driver module installed with the library is tried last, in the
+// library's private folder (TabletDriverFallbacks).
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "system/Win32.h"
 
@@ -33,5 +39,13 @@ BOOL FreeLibrary(HMODULE module);
 // The file that LoadLibraryA would load for a name on this platform (for
 // messages and tests): the path as given, the override, or the mapped name.
 CString MapLibraryName(LPCSTR fileName);
+
+#if !defined(_WIN32)
+// Where the tablet driver is looked for after the search path: the private
+// folder relative to the file that holds this code (the shared library in
+// the library folder, or a program in the program folder), then the folder
+// it was configured to be installed in.
+std::vector<std::string> TabletDriverFallbacks();
+#endif
 
 }  // namespace corvane

@@ -2,10 +2,24 @@
 #include "system/DynamicLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <string>
+
+// Set by the build: the driver module's install folder, and the way to it
+// from the library folder and from the program folder.
+#ifndef CORVANE_DRIVER_DIR
+#define CORVANE_DRIVER_DIR "/usr/local/lib/corvane"
+#endif
+#ifndef CORVANE_DRIVER_FROM_LIBDIR
+#define CORVANE_DRIVER_FROM_LIBDIR "corvane"
+#endif
+#ifndef CORVANE_DRIVER_FROM_BINDIR
+#define CORVANE_DRIVER_FROM_BINDIR "../lib/corvane"
+#endif
 
 namespace corvane {
 
@@ -19,13 +33,51 @@ bool EqualsNoCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == '\0';
 }
 
+bool IsTabletDriverName(const std::string& name) {
+  return EqualsNoCase(name, "WINTAB32.DLL") || EqualsNoCase(name, "WINTAB32");
+}
+
+// The folder of the file this code was loaded from: the shared library, or
+// the program itself (whose path the kernel knows better than dladdr).
+std::string OwnFolder() {
+  Dl_info info{};
+  link_map* map = nullptr;
+  if (!dladdr1(reinterpret_cast<void*>(&OwnFolder), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
+    return "";
+  std::string file;
+  if (map && map->l_name && map->l_name[0]) {
+    char* real = realpath(map->l_name, nullptr);
+    if (!real) return "";
+    file = real;
+    std::free(real);
+  } else {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "";
+    file.assign(path, static_cast<size_t>(length));
+  }
+  const size_t slash = file.rfind('/');
+  return slash == std::string::npos ? "" : file.substr(0, slash);
+}
+
 }  // namespace
+
+std::vector<std::string> TabletDriverFallbacks() {
+  std::vector<std::string> paths;
+  const std::string own = OwnFolder();
+  if (!own.empty()) {
+    paths.push_back(own + "/" CORVANE_DRIVER_FROM_LIBDIR "/libwintab32.so");
+    paths.push_back(own + "/" CORVANE_DRIVER_FROM_BINDIR "/libwintab32.so");
+  }
+  paths.push_back(CORVANE_DRIVER_DIR "/libwintab32.so");
+  return paths;
+}
 
 CString MapLibraryName(LPCSTR fileName) {
   if (!fileName || !*fileName) return CString();
   std::string name(fileName);
   if (name.find('/') != std::string::npos) return CString(name);
-  if (EqualsNoCase(name, "WINTAB32.DLL") || EqualsNoCase(name, "WINTAB32")) {
+  if (IsTabletDriverName(name)) {
     const char* driver = std::getenv("CORVANE_TABLET_DRIVER");
     if (driver && *driver) return CString(driver);
   }
@@ -39,7 +91,14 @@ CString MapLibraryName(LPCSTR fileName) {
 HMODULE LoadLibraryA(LPCSTR fileName) {
   CString file = MapLibraryName(fileName);
   if (file.IsEmpty()) return nullptr;
-  return static_cast<HMODULE>(dlopen(file.GetString(), RTLD_NOW | RTLD_LOCAL));
+  void* module = dlopen(file.GetString(), RTLD_NOW | RTLD_LOCAL);
+  // The driver installed with the library, when nothing else was found and
+  // nothing else was named.
+  const char* named = std::getenv("CORVANE_TABLET_DRIVER");
+  if (!module && IsTabletDriverName(fileName) && !(named && *named))
+    for (const std::string& path : TabletDriverFallbacks())
+      if ((module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
+  return static_cast<HMODULE>(module);
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
