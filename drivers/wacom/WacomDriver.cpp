@@ -31,7 +31,7 @@
 #include "KeyLayout.h"
 #include "TabletChoice.h"
 #include "TabletModels.h"
-#include "surface/TabletDriver.h"
+#include "system/TabletDriver.h"
 
 #define DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
 

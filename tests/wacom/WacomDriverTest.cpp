@@ -16,7 +16,7 @@
 #include "support/TestSupport.h"
 #include "surface/HotCell.h"
 #include "surface/Surface.h"
-#include "surface/TabletDriver.h"
+#include "system/TabletDriver.h"
 #include "system/DynamicLibrary.h"
 #include "system/Registry.h"
 
