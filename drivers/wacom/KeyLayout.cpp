@@ -41,7 +41,8 @@ KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawin
     frame = drawing->canvas;
     for (const auto& [id, box] : drawing->controls) frame.Add(box);
   }
-  if (!drawing || !(frame.Width() > 0) || !(frame.Height() > 0)) {
+  if (!drawing || !(frame.Width() > 0) || !(frame.Height() > 0) || !std::isfinite(frame.Width()) ||
+      !std::isfinite(frame.Height())) {
     PenAreaOnly(model, out);
     if (!model.buttons.empty()) {
       if (model.layoutFile.empty())
@@ -49,8 +50,10 @@ KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawin
                                " buttons");
       else if (!drawing)
         out.problems.push_back(file + " cannot be read: " + drawingError);
-      else
+      else if (frame.empty || !(frame.Width() > 0) || !(frame.Height() > 0))
         out.problems.push_back(file + " has neither a canvas nor controls");
+      else
+        out.problems.push_back(file + " is too large to measure");
       out.problems.push_back("no button could be placed");
     }
     return out;
@@ -73,26 +76,30 @@ KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawin
   for (int side = 0; side < 4; ++side) margin[side] = band[side] > 0 ? band[side] + border : border;
   const double innerWidth = frame.Width() - margin[kLeft] - margin[kRight];
   const double innerHeight = frame.Height() - margin[kTop] - margin[kBottom];
-  const bool penArea = model.widthInches > 0 && model.heightInches > 0 && innerWidth > 0 && innerHeight > 0;
+  bool penArea = model.widthInches > 0 && model.heightInches > 0 && innerWidth > 0 && innerHeight > 0;
   if (!penArea)
     for (double& m : margin) m = 0;
 
   // Tablet units per drawing unit; with a pen area, what the drawing's
-  // working area holds beyond it in either direction.
-  double scale = 0, spareX = 0, spareY = 0;
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const double r = out.resolution;
-    if (penArea) {
-      scale = r * std::max(model.widthInches / innerWidth, model.heightInches / innerHeight);
-      spareX = std::max(0.0, innerWidth * scale - model.widthInches * r);
-      spareY = std::max(0.0, innerHeight * scale - model.heightInches * r);
-    } else {
-      scale = r / 25.4;
-    }
-    const double largest = std::max(frame.Width(), frame.Height()) * scale;
-    if (largest <= kLargestSize) break;
-    out.resolution = std::max(1, static_cast<int>(r * (kLargestSize - 1) / largest));
+  // working area holds beyond it in either direction.  Everything scales
+  // with the resolution, so a frame too large for 16 bits at 1000 units per
+  // inch needs one smaller resolution.
+  auto scaleAt = [&](double r) {
+    return penArea ? r * std::max(model.widthInches / innerWidth, model.heightInches / innerHeight) : r / 25.4;
+  };
+  const double largest = std::max(frame.Width(), frame.Height()) * scaleAt(out.resolution);
+  if (largest > kLargestSize) out.resolution = static_cast<int>(out.resolution * (kLargestSize - 1) / largest);
+  double scale = scaleAt(out.resolution);
+  if (out.resolution < 1) {
+    // Not even at a unit per inch: the drawing is out of all proportion.
+    out.resolution = 1;
+    penArea = false;
+    for (double& m : margin) m = 0;
+    scale = (kLargestSize - 1) / std::max(frame.Width(), frame.Height());
+    out.problems.push_back(file + " is too large for any tablet; its working area is not the pen area");
   }
+  const double spareX = penArea ? std::max(0.0, innerWidth * scale - model.widthInches * out.resolution) : 0;
+  const double spareY = penArea ? std::max(0.0, innerHeight * scale - model.heightInches * out.resolution) : 0;
   out.width = std::max(1, Round(frame.Width() * scale));
   out.height = std::max(1, Round(frame.Height() * scale));
   out.marginLeft = Round(margin[kLeft] * scale + spareX / 2);
@@ -109,8 +116,8 @@ KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawin
   out.scale = scale;
   out.offsetX = -frame.left * scale;
   out.offsetY = -frame.top * scale;
-  auto mapX = [&](double x) { return std::clamp(Round(x * scale + out.offsetX), 0, out.width); };
-  auto mapY = [&](double y) { return std::clamp(Round(y * scale + out.offsetY), 0, out.height); };
+  auto mapX = [&](double x) { return Round(std::clamp(x * scale + out.offsetX, 0.0, double(out.width))); };
+  auto mapY = [&](double y) { return Round(std::clamp(y * scale + out.offsetY, 0.0, double(out.height))); };
   for (size_t i = 0; i < model.buttons.size(); ++i) {
     const char letter = model.buttons[i].letter;
     const auto found = drawing->controls.find(std::string("Button") + letter);
@@ -121,10 +128,11 @@ KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawin
     }
     const Box& b = found->second;
     PlacedKey key;
-    key.left = mapX(b.left);
-    key.top = mapY(b.top);
-    key.right = std::max(mapX(b.right), std::min(key.left + 1, out.width));
-    key.bottom = std::max(mapY(b.bottom), std::min(key.top + 1, out.height));
+    // At least a unit each way, inside the frame.
+    key.left = std::min(mapX(b.left), out.width - 1);
+    key.top = std::min(mapY(b.top), out.height - 1);
+    key.right = std::max(mapX(b.right), key.left + 1);
+    key.bottom = std::max(mapY(b.bottom), key.top + 1);
     key.id = static_cast<int>(i) + 1;
     out.keys.push_back(key);
   }

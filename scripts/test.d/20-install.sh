@@ -13,6 +13,18 @@ LD_LIBRARY_PATH="$prefix/lib" build/consumer/consumer
 c++ -std=c++20 tests/consumer/consumer.cpp -o build/consumer/consumer-pc \
   $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs corvane)
 LD_LIBRARY_PATH="$prefix/lib" build/consumer/consumer-pc
+# The tablet driver module, installed in the library's private folder, is
+# found there with nothing pointing at it, and gives the model named in the
+# setting; it exports the driver's names and nothing else.
+driver="$prefix/lib/corvane/libwintab32.so"
+[[ -f $driver ]] || { echo "the tablet driver is not installed at $driver"; exit 1; }
+names=$(nm -D --defined-only "$driver" | awk '$2 == "T" {print $3}' | sort | tr '\n' ' ')
+expected="CloseTabletDevice CorvaneAttachRegistry GetFunctionKeysEx OpenTabletDevice RegGetFKeys SetFunctionKeys TDGetHwInfoEx TDGetInfoEx "
+[[ "$names" == "$expected" ]] || { echo "the tablet driver exports: $names"; exit 1; }
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+env -u CORVANE_TABLET_DRIVER CORVANE_TABLET_MODEL=PTH-660 XDG_CONFIG_HOME="$settings" \
+  CORVANE_REGISTRY="$settings/registry.reg" LD_LIBRARY_PATH="$prefix/lib" build/consumer/consumer --tablet 9
 # Only the 38 exports may be visible in the shared library.
 exported=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TW]/ {print $3}' | c++filt | grep -c '^ACT' || true)
 others=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TWBDVR]/ {print $3}' | c++filt | grep -v '^ACT' | grep -v '^_init$\|^_fini$' | grep -v '^_edata\|^_end\|^__bss_start' || true)

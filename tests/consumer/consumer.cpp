@@ -4,6 +4,8 @@
 #include <corvane/ListCtrl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 static int failures = 0;
 #define CHECK(cond)                                             \
@@ -14,7 +16,20 @@ static int failures = 0;
     }                                                           \
   } while (0)
 
-int main() {
+// With "--tablet N": a surface read from the tablet driver (an empty file
+// name) has N cells, at the resolution the driver gives.
+static void CheckTablet(int cells) {
+  void* surface = ACTCreateContainer(CORVANE_TYPE_SURFACE);
+  CHECK(surface != nullptr);
+  CHECK(ACTReadContainer(surface, "") == 1);
+  CHECK(ACTGetCount(surface) == cells);
+  CHECK(ACTGetContainerDPI(surface).cx == 1000);
+  CHECK(ACTGetContainerRect(surface).Width() > 0);
+  ACTDeleteContainer(surface);
+}
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--tablet") == 0) CheckTablet(std::atoi(argv[2]));
   void* root = ACTCreateContainer(CORVANE_TYPE_MACRO);
   CHECK(root != nullptr);
   CHECK(ACTGetCurSel(root) == 0);

@@ -152,6 +152,18 @@ TEST(KeyLayout, HugeTabletsLowerTheResolutionToFitSixteenBits) {
   EXPECT_LE(layout.width, 65535);
   EXPECT_LE(layout.height, 65535);
   EXPECT_EQ(layout.width - layout.marginLeft - layout.marginRight, 80 * layout.resolution);
+
+  // A button drawn absurdly far away: no resolution helps; the drawing is
+  // fitted whole and reported.
+  AddBox(d, "ButtonB", 3e9, 10, 3e9 + 20, 30);
+  const KeyLayout absurd = ComputeKeyLayout(Model(2, 6, 4), &d);
+  EXPECT_EQ(absurd.resolution, 1);
+  EXPECT_LE(absurd.width, 65535);
+  ASSERT_EQ(absurd.keys.size(), 2u);
+  EXPECT_LT(absurd.keys[1].left, absurd.keys[1].right);
+  EXPECT_LE(absurd.keys[1].right, absurd.width);
+  EXPECT_EQ(absurd.problems, std::vector<std::string>{
+                                 "test.svg is too large for any tablet; its working area is not the pen area"});
 }
 
 // The Intuos Pro M worked through by hand from its drawing (see
