@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <cmath>
 #include <cstring>
@@ -246,6 +247,24 @@ bool ReadLayoutDrawing(const std::string& path, LayoutDrawing& out, std::string&
   return ParseLayoutDrawing(text, out, error);
 }
 
+// libxml2 reports a few errors (a damaged encoding) through its generic
+// handler, which prints them; while a drawing is parsed they are only kept
+// in the context.  The handler is the calling thread's own.
+class QuietGenericErrors {
+ public:
+  QuietGenericErrors() : m_handler(xmlGenericError), m_context(xmlGenericErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, &Ignore);
+  }
+  ~QuietGenericErrors() { xmlSetGenericErrorFunc(m_context, m_handler); }
+  QuietGenericErrors(const QuietGenericErrors&) = delete;
+  QuietGenericErrors& operator=(const QuietGenericErrors&) = delete;
+
+ private:
+  static void Ignore(void*, const char*, ...) {}
+  xmlGenericErrorFunc m_handler;
+  void* m_context;
+};
+
 bool ParseLayoutDrawing(std::string_view text, LayoutDrawing& out, std::string& error) {
   if (text.size() > kMaxDrawingSize) {
     error = "too large for a layout drawing";
@@ -256,6 +275,7 @@ bool ParseLayoutDrawing(std::string_view text, LayoutDrawing& out, std::string& 
     error = "out of memory";
     return false;
   }
+  const QuietGenericErrors quiet;
   std::unique_ptr<xmlDoc, DocumentDeleter> doc(xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()),
                                                                  "drawing.svg", nullptr, kParseOptions));
   return ReadDocument(doc.get(), ctxt.get(), out, error);

@@ -133,6 +133,16 @@ TEST(LayoutDrawing, HostileDocumentsEndQuickly) {
   EXPECT_FALSE(ParseLayoutDrawing(nested(5000), d, error));  // libxml2's own limit
 }
 
+TEST(LayoutDrawing, ADamagedEncodingIsAnErrorNotAMessage) {
+  LayoutDrawing d;
+  std::string error;
+  const std::string text = "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><svg>\xff\xfe</svg>";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ParseLayoutDrawing(text, d, error));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(error.empty());
+}
+
 TEST(LayoutDrawing, ControlIds) {
   for (const char* id : {"ButtonA", "ButtonZ", "ButtonAB", "Ring", "Ring2", "Strip", "Strip2"})
     EXPECT_TRUE(IsControlId(id)) << id;
