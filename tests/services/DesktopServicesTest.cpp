@@ -268,7 +268,8 @@ class DesktopServicesTest : public ::testing::Test {
       return "PULSE_SERVER is not the test desktop's sound server" + how;
     if (Env("XDG_CONFIG_HOME") != root + "/config" || Env("XDG_DATA_HOME") != root + "/data")
       return "the XDG folders are not the test desktop's" + how;
-    if (Env("CORVANE_TEST_SINK").empty() || Env("CORVANE_TEST_LOGIND_LOG").empty() || Env("CORVANE_TEST_OPENED").empty())
+    if (Env("CORVANE_TEST_SINK").empty() || Env("CORVANE_TEST_LOGIND_LOG").empty() || Env("CORVANE_TEST_OPENED").empty() ||
+        Env("CORVANE_TEST_NOTIFICATIONS").empty())
       return "the test desktop's variables are missing" + how;
     return {};
   }
@@ -323,6 +324,17 @@ class DesktopServicesTest : public ::testing::Test {
     WaitFor([&] { return OpenedCount() >= count + expected; });
     std::this_thread::sleep_for(100ms);  // anything more would be a fault
     const std::vector<std::string> lines = LinesOf(Env("CORVANE_TEST_OPENED"));
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
+                                    lines.end());
+  }
+
+  // ---- Notifications shown: the notification server stand-in's log.
+
+  static std::size_t NoticeCount() { return LinesOf(Env("CORVANE_TEST_NOTIFICATIONS")).size(); }
+  static std::vector<std::string> NoticesSince(std::size_t count, std::size_t expected) {
+    WaitFor([&] { return NoticeCount() >= count + expected; }, 5s);
+    std::this_thread::sleep_for(100ms);  // anything more would be a fault
+    const std::vector<std::string> lines = LinesOf(Env("CORVANE_TEST_NOTIFICATIONS"));
     return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
                                     lines.end());
   }
@@ -521,12 +533,21 @@ TEST_F(DesktopServicesTest, ProgramsThatCannotRunAnswerTheirWin32Codes) {
       {unknown, kShellNoAssociation},  // no application for its type
   };
   const std::size_t opened = OpenedCount();
+  const std::size_t notices = NoticeCount();
   for (const auto& c : cases) {
     const auto answer = reinterpret_cast<std::intptr_t>(
         Services().ShellExecuteFile(nullptr, "open", c.file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     EXPECT_EQ(answer, c.code) << c.file;
   }
   EXPECT_EQ(OpenedSince(opened, 0), std::vector<std::string>{});
+  // Each failure is shown to the user, as Windows' shell shows it.
+  const std::vector<std::string> shown = NoticesSince(notices, std::size(cases));
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_NE(shown[i].find("Notify \"Corvane\" 0 \"dialog-error\" \"Corvane cannot open \"" + cases[i].file + "\""),
+              std::string::npos)
+        << shown[i];
+  }
 }
 
 // ---- Documents, folders and addresses.
@@ -544,6 +565,7 @@ TEST_F(DesktopServicesTest, DocumentsFoldersAndAddressesReachTheDefaultHandler) 
   std::filesystem::create_directories(folder);
   const std::set<pid_t> childrenBefore = Children();
   const std::size_t opened = OpenedCount();
+  const std::size_t notices = NoticeCount();
 
   for (const std::string& file : {document, marked, folder}) {
     CActionRun run;
@@ -579,6 +601,7 @@ TEST_F(DesktopServicesTest, DocumentsFoldersAndAddressesReachTheDefaultHandler) 
   EXPECT_EQ(lines, expected);
   // The handlers ended and none is left a zombie of this process.
   EXPECT_TRUE(WaitFor([&] { return Children() == childrenBefore; }, 3s));
+  EXPECT_EQ(NoticesSince(notices, 0), std::vector<std::string>{});
 }
 
 // ---- Sounds.

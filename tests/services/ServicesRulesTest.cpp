@@ -16,6 +16,7 @@
 #include "system/linux/SessionControl.h"
 #include "system/linux/ShellLauncher.h"
 #include "system/linux/SoundPlayer.h"
+#include "system/linux/UserNotice.h"
 
 namespace corvane {
 namespace {
@@ -63,6 +64,9 @@ TEST(WindowsNames, SchemesDrivesAndProgramNames) {
       {"tool", ""},              {".exe", ""},                   {"x.exe.txt", ""},
   };
   for (const auto& c : stems) EXPECT_EQ(LinuxProgramStem(c.name), c.stem) << c.name;
+
+  // A file name in a notification shows as it is, not as markup.
+  EXPECT_EQ(EscapeNoticeMarkup("R&D <draft>.txt"), "R&amp;D &lt;draft&gt;.txt");
 }
 
 TEST(ExitWindowsFlags, EachAsksLogindForWhatWindowsDoes) {

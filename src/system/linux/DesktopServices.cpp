@@ -7,6 +7,7 @@
 #include "system/linux/SessionControl.h"
 #include "system/linux/ShellLauncher.h"
 #include "system/linux/SoundPlayer.h"
+#include "system/linux/UserNotice.h"
 
 namespace corvane {
 
@@ -22,7 +23,13 @@ class LinuxDesktopServices final : public DesktopServices {
  public:
   HINSTANCE ShellExecuteFile(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT) override {
     const ShellOutcome outcome = ShellOpen(verb, file, parameters, directory);
-    if (outcome.code <= 32) Complain(std::string("cannot open \"") + (file ? file : "") + "\"", outcome.reason);
+    if (outcome.code <= 32) {
+      // Windows' shell shows its failures in a message box; a desktop
+      // notification tells the user without holding the macro.
+      const std::string what = std::string("cannot open \"") + (file ? file : "") + "\"";
+      Complain(what, outcome.reason);
+      ShowUserNotice("Corvane " + what, outcome.reason);
+    }
     return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(outcome.code));
   }
 
