@@ -317,36 +317,34 @@ class DesktopServicesTest : public ::testing::Test {
     EXPECT_TRUE(WaitFor([&] { return !Alive(pid); })) << "the started program " << pid << " did not end";
   }
 
-  // ---- Addresses and documents opened: the recording handler's lines.
+  // ---- The logs of the test desktop, each named by its variable: the
+  // recording handler's (CORVANE_TEST_OPENED, one address or document a
+  // line), the notification server's (CORVANE_TEST_NOTIFICATIONS) and
+  // logind's (CORVANE_TEST_LOGIND_LOG, one call a line after its time).
 
-  static std::size_t OpenedCount() { return LinesOf(Env("CORVANE_TEST_OPENED")).size(); }
+  static std::size_t LineCount(const char* log) { return LinesOf(Env(log)).size(); }
+  // The lines the log gained since it had count, once it has gained
+  // expected ones (or a bound has passed) and a moment more: any further
+  // line would be a fault.
+  static std::vector<std::string> LinesSince(const char* log, std::size_t count, std::size_t expected) {
+    WaitFor([&] { return LineCount(log) >= count + expected; }, 5s);
+    std::this_thread::sleep_for(100ms);
+    const std::vector<std::string> lines = LinesOf(Env(log));
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
+                                    lines.end());
+  }
+  static std::size_t OpenedCount() { return LineCount("CORVANE_TEST_OPENED"); }
   static std::vector<std::string> OpenedSince(std::size_t count, std::size_t expected) {
-    WaitFor([&] { return OpenedCount() >= count + expected; });
-    std::this_thread::sleep_for(100ms);  // anything more would be a fault
-    const std::vector<std::string> lines = LinesOf(Env("CORVANE_TEST_OPENED"));
-    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
-                                    lines.end());
+    return LinesSince("CORVANE_TEST_OPENED", count, expected);
   }
-
-  // ---- Notifications shown: the notification server stand-in's log.
-
-  static std::size_t NoticeCount() { return LinesOf(Env("CORVANE_TEST_NOTIFICATIONS")).size(); }
+  static std::size_t NoticeCount() { return LineCount("CORVANE_TEST_NOTIFICATIONS"); }
   static std::vector<std::string> NoticesSince(std::size_t count, std::size_t expected) {
-    WaitFor([&] { return NoticeCount() >= count + expected; }, 5s);
-    std::this_thread::sleep_for(100ms);  // anything more would be a fault
-    const std::vector<std::string> lines = LinesOf(Env("CORVANE_TEST_NOTIFICATIONS"));
-    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
-                                    lines.end());
+    return LinesSince("CORVANE_TEST_NOTIFICATIONS", count, expected);
   }
-
-  // ---- The logind stand-in's log of calls.
-
-  static std::size_t LogindCount() { return LinesOf(Env("CORVANE_TEST_LOGIND_LOG")).size(); }
+  static std::size_t LogindCount() { return LineCount("CORVANE_TEST_LOGIND_LOG"); }
   static std::vector<std::string> LogindCallsSince(std::size_t count, std::size_t expected) {
-    WaitFor([&] { return LogindCount() >= count + expected; }, 5s);
-    std::vector<std::string> calls;
-    const std::vector<std::string> lines = LinesOf(Env("CORVANE_TEST_LOGIND_LOG"));
-    for (std::size_t i = count; i < lines.size(); ++i) calls.push_back(lines[i].substr(lines[i].find(' ') + 1));
+    std::vector<std::string> calls = LinesSince("CORVANE_TEST_LOGIND_LOG", count, expected);
+    for (std::string& call : calls) call = call.substr(call.find(' ') + 1);
     return calls;
   }
   // Replaces a method of the stand-in's logind Manager with python code.
