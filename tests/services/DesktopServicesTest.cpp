@@ -247,6 +247,9 @@ class DesktopServicesTest : public ::testing::Test {
     setenv("PATH", (s_dir->file("bin") + ":" + Env("PATH")).c_str(), 1);
     setenv("CORVANE_PROBE_DIR", s_dir->file("probe").c_str(), 1);
     std::filesystem::create_symlink(CORVANE_PROBE, s_dir->file("bin/corvane-probe"));
+    // An application of the desktop's menus, there before anything reads them.
+    std::ofstream(Env("XDG_DATA_HOME") + "/applications/corvane-probe-app.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Corvane probe\nExec=corvane-probe --entry %F\n";
     s_services = CreateDesktopServices();
   }
 
@@ -505,6 +508,29 @@ TEST_F(DesktopServicesTest, WindowsProgramNamesRunTheProgramOfTheSameNameButNeve
       if (line == "argv0=shutdown") shutdowns.insert(name);
   EXPECT_TRUE(shutdowns.empty()) << "a namesake of shutdown.exe was run";
   std::filesystem::remove(s_dir->file("bin/shutdown"));
+}
+
+TEST_F(DesktopServicesTest, ApplicationsOfTheDesktopsMenusStartWithTheParametersAsTheirFiles) {
+  const std::string entry = s_dir->file("probe.desktop");
+  std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Probe\nExec=corvane-probe --entry %F\n";
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    std::string file;
+    const char* parameters;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {entry, R"("a file.txt" /tmp/other.txt)", {"--entry", here + "/a file.txt", "/tmp/other.txt"}},
+      {"corvane-probe-app", nullptr, {"--entry"}},
+      {"corvane-probe-app.desktop", "x", {"--entry", here + "/x"}},
+  };
+  for (const auto& c : cases) {
+    const std::set<std::string> before = Records();
+    const auto answer = reinterpret_cast<std::intptr_t>(
+        Services().ShellExecuteFile(nullptr, "open", c.file.c_str(), c.parameters, nullptr, SW_SHOWNORMAL));
+    EXPECT_EQ(answer, kShellStarted) << c.file;
+    const auto record = NewRecord(before);
+    EXPECT_EQ(All(record, "arg"), c.arguments) << c.file;
+  }
 }
 
 TEST_F(DesktopServicesTest, ProgramsThatCannotRunAnswerTheirWin32Codes) {

@@ -108,10 +108,19 @@ std::string FindOnPath(const std::string& name, bool& denied) {
 // ---- What a name refers to.
 
 struct Target {
-  enum Kind { kProgram, kDocument, kFolder } kind = kDocument;
-  std::string path;   // the file to run or open
+  // kApplication: an application of the desktop's menus, by its desktop
+  // file's name ("org.gnome.TextEditor") or path.
+  enum Kind { kProgram, kDocument, kFolder, kApplication } kind = kDocument;
+  std::string path;   // the file to run or open, or the application's name
   std::string argv0;  // the program's name as its first argument
 };
+
+// The desktop's application of that name ("org.gnome.TextEditor", also with
+// ".desktop"), as its menus know it; null when there is none.
+GDesktopAppInfo* FindApplication(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return nullptr;
+  return g_desktop_app_info_new((EndsWithNoCase(name, ".desktop") ? name : name + ".desktop").c_str());
+}
 
 ShellOutcome Failure(int code, std::string reason) { return ShellOutcome{code, std::move(reason)}; }
 
@@ -207,8 +216,9 @@ bool LocateWindowsProgram(std::string_view name, Target& target, ShellOutcome& f
 bool Locate(const std::string& name, Target& target, ShellOutcome& failure) {
   const bool windowsStyle = name.find('\\') != std::string::npos || IsWindowsRootedPath(name);
   if (name.find('/') == std::string::npos && !windowsStyle) {
-    // A bare name: a program on PATH, as a shell finds it, or a file in the
-    // current folder, as Windows finds it.
+    // A bare name: a program on PATH, as a shell finds it, a file in the
+    // current folder, as Windows finds it, or an application of the
+    // desktop's menus.
     bool denied = false;
     const std::string found = FindOnPath(name, denied);
     if (!found.empty()) {
@@ -216,6 +226,11 @@ bool Locate(const std::string& name, Target& target, ShellOutcome& failure) {
       return true;
     }
     if (Exists(name)) return Classify(name, target, failure);
+    if (GDesktopAppInfo* application = FindApplication(name)) {
+      g_object_unref(application);
+      target = Target{Target::kApplication, name, name};
+      return true;
+    }
     if (IsWindowsProgramName(name)) return LocateWindowsProgram(name, target, failure);
     if (denied) failure = Failure(kShellAccessDenied, "the program " + Quoted(name) + " may not be run (permission denied)");
     else failure = Failure(kShellFileNotFound, "no program " + Quoted(name) + " was found on PATH");
@@ -459,6 +474,33 @@ ShellOutcome OpenAddress(const std::string& address) {
   return Launch(app.get(), {address});
 }
 
+// An application of the desktop's menus, by name or by its desktop file,
+// started with the parameters as the files (or addresses) it opens; false
+// when the desktop file is none that can be started (a link, a hidden
+// entry), which is then opened as a document.
+bool OpenApplication(const Target& target, const char* parameters, ShellOutcome& outcome) {
+  GDesktopAppInfo* info = target.kind == Target::kApplication
+                              ? FindApplication(target.path)
+                              : g_desktop_app_info_new_from_filename(target.path.c_str());
+  if (!info) return false;
+  GObjectPtr<GAppInfo> app(G_APP_INFO(info));
+  std::vector<std::string> uris;
+  char* folder = g_get_current_dir();
+  for (const std::string& argument : SplitWindowsCommandLine(parameters ? parameters : "")) {
+    if (HasUriScheme(argument)) {
+      uris.push_back(argument);
+      continue;
+    }
+    GObjectPtr<GFile> file(g_file_new_for_commandline_arg_and_cwd(argument.c_str(), folder));
+    char* uri = g_file_get_uri(file.get());
+    uris.emplace_back(uri);
+    g_free(uri);
+  }
+  g_free(folder);
+  outcome = Launch(app.get(), uris);
+  return true;
+}
+
 // Internet Explorer as Windows starts it: the default web browser, on the
 // address among the parameters or on its start page.
 ShellOutcome OpenBrowser(const char* parameters) {
@@ -570,6 +612,11 @@ ShellOutcome ShellOpen(const char* verb, const char* file, const char* parameter
   ShellOutcome failure;
   if (!Locate(name, target, failure)) return failure;
   if (explore && target.kind != Target::kFolder) return Failure(kShellNoAssociation, Quoted(name) + " is not a folder");
+  if (target.kind == Target::kApplication ||
+      (target.kind == Target::kDocument && EndsWithNoCase(target.path, ".desktop"))) {
+    ShellOutcome outcome;
+    if (OpenApplication(target, parameters, outcome)) return outcome;
+  }
   if (target.kind != Target::kProgram) return OpenPath(target.path);
   std::string folder;
   if (!ResolveFolder(directory, folder, failure)) return failure;
