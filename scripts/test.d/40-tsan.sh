@@ -1,4 +1,4 @@
-# The test programs that run threads (macro playback), under ThreadSanitizer,
+# The test programs that run threads (macro playback, the sound player), under ThreadSanitizer,
 # in a build folder of their own.  Only those programs are built here.  There
 # are no suppressions.
 set -euo pipefail
@@ -19,4 +19,13 @@ for program in "${present[@]}"; do
   echo "tsan: $binary"
   "$binary" --gtest_brief=1 || status=1
 done
+
+# The sound player's own thread and its callers, on the private test
+# desktop: the sound tests only.  The other desktop tests start applications
+# through GIO, whose allocator (GLib's own, not instrumented) shows races
+# that do not exist.
+cmake --build build/tsan -j2 --target test_services_desktop
+echo "tsan: the sound tests of test_services_desktop"
+scripts/test-desktop run build/tsan/tests/services/test_services_desktop --gtest_brief=1 \
+  --gtest_filter='DesktopSoundTest.*' || status=1
 exit $status
