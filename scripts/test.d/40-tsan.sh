@@ -1,6 +1,6 @@
-# The test programs that run threads (macro playback, the sound player), under ThreadSanitizer,
-# in a build folder of their own.  Only those programs are built here.  There
-# are no suppressions.
+# The test programs that run threads (macro playback, the sound player),
+# under ThreadSanitizer, in a build folder of their own.  Only those programs
+# are built here.  There are no suppressions.
 set -euo pipefail
 threaded=(test_macros)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_BUILD_TESTS=ON \
