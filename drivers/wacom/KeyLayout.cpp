@@ -115,9 +115,10 @@ KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawin
 
   out.scale = scale;
   out.offsetX = -frame.left * scale;
-  out.offsetY = -frame.top * scale;
+  // Tablet y runs upwards: the drawing's top edge is y = height.
+  out.offsetY = out.height + frame.top * scale;
   auto mapX = [&](double x) { return Round(std::clamp(x * scale + out.offsetX, 0.0, double(out.width))); };
-  auto mapY = [&](double y) { return Round(std::clamp(y * scale + out.offsetY, 0.0, double(out.height))); };
+  auto mapY = [&](double y) { return Round(std::clamp(out.offsetY - y * scale, 0.0, double(out.height))); };
   for (size_t i = 0; i < model.buttons.size(); ++i) {
     const char letter = model.buttons[i].letter;
     const auto found = drawing->controls.find(std::string("Button") + letter);
@@ -130,9 +131,9 @@ KeyLayout ComputeKeyLayout(const TabletModel& model, const LayoutDrawing* drawin
     PlacedKey key;
     // At least a unit each way, inside the frame.
     key.left = std::min(mapX(b.left), out.width - 1);
-    key.top = std::min(mapY(b.top), out.height - 1);
+    key.top = std::min(mapY(b.bottom), out.height - 1);
     key.right = std::max(mapX(b.right), key.left + 1);
-    key.bottom = std::max(mapY(b.bottom), key.top + 1);
+    key.bottom = std::max(mapY(b.top), key.top + 1);
     key.id = static_cast<int>(i) + 1;
     out.keys.push_back(key);
   }

@@ -15,7 +15,9 @@
 //     area sits centred in it, and what is left over goes to the margins on
 //     both sides.  The working area is then exactly libwacom's pen area, and
 //     the drawing keeps its proportions.
-//  4. Tablet units are 1000 per inch (fewer when the frame would pass the
+//  4. The drawing's y runs down the page, the tablet's up from its bottom
+//     edge: the map turns the drawing over.
+//  5. Tablet units are 1000 per inch (fewer when the frame would pass the
 //     table's 16-bit sizes).  A model without a pen area (a remote) or
 //     whose controls leave no working area gets the drawing at 1 unit = 1 mm
 //     and no margins.
@@ -32,8 +34,11 @@
 
 namespace corvane::tablet {
 
+// Tablet units run as the surface draws them: x to the right and y upwards,
+// y = 0 at the tablet's bottom edge.  A key's rectangle is in the table's
+// order, top < bottom in numbers: its top is its lower edge's y.
 struct PlacedKey {
-  int left = 0, top = 0, right = 0, bottom = 0;  // tablet units, inside the frame
+  int left = 0, top = 0, right = 0, bottom = 0;  // inside the frame
   int id = 0;                                    // 1 for button 'A'
 };
 
@@ -41,8 +46,12 @@ struct KeyLayout {
   int resolution = 1000;  // tablet units per inch
   int width = 0;          // the frame
   int height = 0;
+  // The margins by the tablet's edges: left x = 0, right x = width,
+  // bottom y = 0, top y = height (the table's x = 0, y = 0, x = W, y = H
+  // sides are left, bottom, right, top).
   int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
-  // The map from the drawing to the table: tablet = drawing * scale + offset.
+  // The map from the drawing (y downwards) to the tablet:
+  // x' = x * scale + offsetX, y' = offsetY - y * scale.
   double scale = 0;
   double offsetX = 0, offsetY = 0;
   std::vector<PlacedKey> keys;

@@ -161,10 +161,11 @@ DRIVER_EXPORT LONG WINAPI GetFunctionKeysEx(HTABLETDEVICE handle, BYTE* table, i
   if (!device || !table || kind != kFunctionKeyTableKind) return 0;
   const KeyLayout& layout = *device->layout;
   std::memset(table, 0, kFunctionKeyTableSize);
+  // The x = 0, y = 0, x = W and y = H sides; y = 0 is the bottom edge.
   Put16(table + 6, layout.marginLeft);
-  Put16(table + 8, layout.marginTop);
+  Put16(table + 8, layout.marginBottom);
   Put16(table + 10, layout.marginRight);
-  Put16(table + 12, layout.marginBottom);
+  Put16(table + 12, layout.marginTop);
   Put16(table + 14, layout.width);
   Put16(table + 16, layout.height);
   const size_t count = layout.keys.size() < static_cast<size_t>(kMaxFunctionKeys) ? layout.keys.size()

@@ -22,9 +22,18 @@ names=$(nm -D --defined-only "$driver" | awk '$2 == "T" {print $3}' | sort | tr 
 expected="CloseTabletDevice CorvaneAttachRegistry GetFunctionKeysEx OpenTabletDevice RegGetFKeys SetFunctionKeys TDGetHwInfoEx TDGetInfoEx "
 [[ "$names" == "$expected" ]] || { echo "the tablet driver exports: $names"; exit 1; }
 settings=$(mktemp -d)
-trap 'rm -rf "$settings"' EXIT
+trap 'rm -rf "$settings"; [[ -d $prefix.moved ]] && mv "$prefix.moved" "$prefix"' EXIT
 env -u CORVANE_TABLET_DRIVER CORVANE_TABLET_MODEL=PTH-660 XDG_CONFIG_HOME="$settings" \
   CORVANE_REGISTRY="$settings/registry.reg" LD_LIBRARY_PATH="$prefix/lib" build/consumer/consumer --tablet 9
+# Moved as a whole, the install still finds its driver: beside the library,
+# and from the program folder.
+mv "$prefix" "$prefix.moved"
+env -u CORVANE_TABLET_DRIVER CORVANE_TABLET_MODEL=PTH-660 XDG_CONFIG_HOME="$settings" \
+  CORVANE_REGISTRY="$settings/registry.reg" LD_LIBRARY_PATH="$prefix.moved/lib" build/consumer/consumer --tablet 9
+shown=$(env -u CORVANE_TABLET_DRIVER XDG_CONFIG_HOME="$settings" CORVANE_REGISTRY="$settings/registry.reg" \
+  "$prefix.moved/bin/corvane" show --tablet PTH-660 | head -1)
+[[ "$shown" == "surface tablet Wacom Intuos Pro M (PTH-660): 9 cells" ]] || { echo "installed corvane: $shown"; exit 1; }
+mv "$prefix.moved" "$prefix"
 # Only the 38 exports may be visible in the shared library.
 exported=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TW]/ {print $3}' | c++filt | grep -c '^ACT' || true)
 others=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TWBDVR]/ {print $3}' | c++filt | grep -v '^ACT' | grep -v '^_init$\|^_fini$' | grep -v '^_edata\|^_end\|^__bss_start' || true)

@@ -51,7 +51,7 @@ TEST(KeyLayout, MarginsScaleAndKeysOfASmallDrawing) {
   EXPECT_EQ(layout.width, 5063);   // 100 * 50.633
   EXPECT_EQ(layout.height, 2532);  // 50 * 50.633
   EXPECT_EQ(layout.marginLeft, 911);  // 18 * 50.633
-  EXPECT_EQ(layout.marginTop, 266);   // 3 * 50.633 + 113.9
+  EXPECT_EQ(layout.marginTop, 266);   // 3 * 50.633 + 113.9, at the top edge (y = height)
   EXPECT_EQ(layout.width - layout.marginLeft - layout.marginRight, 4000);
   EXPECT_EQ(layout.height - layout.marginTop - layout.marginBottom, 2000);
 
@@ -59,8 +59,10 @@ TEST(KeyLayout, MarginsScaleAndKeysOfASmallDrawing) {
   const PlacedKey a = layout.keys[0], b = layout.keys[1];
   EXPECT_EQ(a.id, 1);
   EXPECT_EQ(b.id, 2);
-  EXPECT_EQ((std::array<int, 4>{a.left, a.top, a.right, a.bottom}), (std::array<int, 4>{253, 506, 759, 1013}));
-  EXPECT_EQ((std::array<int, 4>{b.left, b.top, b.right, b.bottom}), (std::array<int, 4>{253, 1266, 759, 1772}));
+  // y runs upwards from the bottom edge: A, drawn from 10 to 20 below the
+  // top, lies from 2532 - 20 * 50.633 to 2532 - 10 * 50.633.
+  EXPECT_EQ((std::array<int, 4>{a.left, a.top, a.right, a.bottom}), (std::array<int, 4>{253, 1519, 759, 2026}));
+  EXPECT_EQ((std::array<int, 4>{b.left, b.top, b.right, b.bottom}), (std::array<int, 4>{253, 760, 759, 1266}));
 
   EXPECT_EQ(layout.unplaced, std::vector<char>{'C'});
   EXPECT_EQ(layout.extra, std::vector<std::string>{"ButtonD"});
@@ -81,8 +83,9 @@ TEST(KeyLayout, ControlsOnEverySideAndOutsideTheCanvas) {
   AddBox(d, "Strip", 20, 30, 24, 50);       // left, deeper than A
   const KeyLayout layout = ComputeKeyLayout(model, &d);
   ASSERT_EQ(layout.keys.size(), 4u);
-  // The frame is the canvas grown to (0,-4)-(125,80): 125 by 84.
-  EXPECT_NEAR(layout.offsetY, 4 * layout.scale, 1e-9);
+  // The frame is the canvas grown to (0,-4)-(125,80): 125 by 84, whose top
+  // edge y = -4 is the tablet's y = height.
+  EXPECT_NEAR(layout.offsetY, layout.height - 4 * layout.scale, 1e-9);
   EXPECT_EQ(layout.width, static_cast<int>(std::lround(125 * layout.scale)));
   EXPECT_EQ(layout.height, static_cast<int>(std::lround(84 * layout.scale)));
   for (const PlacedKey& key : layout.keys) {
@@ -97,8 +100,8 @@ TEST(KeyLayout, ControlsOnEverySideAndOutsideTheCanvas) {
   const PlacedKey &a = layout.keys[0], &b = layout.keys[1], &c = layout.keys[2], &dd = layout.keys[3];
   EXPECT_LE(a.right, layout.marginLeft);
   EXPECT_GE(b.left, layout.width - layout.marginRight);
-  EXPECT_LE(c.bottom, layout.marginTop);
-  EXPECT_GE(dd.top, layout.height - layout.marginBottom);
+  EXPECT_GE(c.top, layout.height - layout.marginTop);
+  EXPECT_LE(dd.bottom, layout.marginBottom);
   EXPECT_EQ(layout.width - layout.marginLeft - layout.marginRight, 6000);
   EXPECT_EQ(layout.height - layout.marginTop - layout.marginBottom, 4000);
   EXPECT_TRUE(layout.problems.empty());
@@ -116,7 +119,8 @@ TEST(KeyLayout, WithoutPenAreaOrDrawingOrRoom) {
   EXPECT_EQ(layout.marginLeft + layout.marginTop + layout.marginRight + layout.marginBottom, 0);
   ASSERT_EQ(layout.keys.size(), 1u);
   EXPECT_EQ(layout.keys[0].left, 1000);
-  EXPECT_EQ(layout.keys[0].bottom, 2000);
+  EXPECT_EQ(layout.keys[0].top, 3000);  // 2 inches below the top edge
+  EXPECT_EQ(layout.keys[0].bottom, 4000);
 
   // Controls that leave no room for a working area: the same.
   AddBox(d, "ButtonB", 0, 0, 254, 127);
@@ -186,17 +190,18 @@ TEST(KeyLayout, IntuosProMAsWorkedByHand) {
   EXPECT_EQ(layout.marginTop, 761);    // 13.97 * 30.0914 + (222.06 * 30.0914 - 6000) / 2
   EXPECT_EQ(layout.marginRight, 421);  // 11435 - 2014 - 9000
   EXPECT_EQ(layout.marginBottom, 762);
-  // Each key is its hand-read box times 30.0914, rounded.
+  // Each key is its hand-read box times 30.0914, rounded, y counted up
+  // from the bottom: 7523 - y * 30.0914.
   const int expected[9][4] = {
-      {722, 1204, 1324, 1565},  // A  24,40 .. 44,52
-      {722, 1577, 1324, 1938},  // B  24,52.41 .. 44,64.41
-      {722, 1951, 1324, 2312},  // C
-      {722, 2324, 1324, 2685},  // D
-      {714, 4411, 1316, 4772},  // E  23.74,146.58 .. 43.74,158.58
-      {714, 4781, 1316, 5142},  // F
-      {714, 5154, 1316, 5515},  // G
-      {714, 5512, 1316, 5873},  // H
-      {721, 3292, 1293, 3864},  // I  the circle 23.97,109.41 .. 42.97,128.41
+      {722, 5958, 1324, 6319},  // A  24,40 .. 44,52
+      {722, 5585, 1324, 5946},  // B  24,52.41 .. 44,64.41
+      {722, 5211, 1324, 5572},  // C  24,64.82 .. 44,76.82
+      {722, 4838, 1324, 5199},  // D  24,77.23 .. 44,89.23
+      {714, 2751, 1316, 3112},  // E  23.74,146.58 .. 43.74,158.58
+      {714, 2381, 1316, 2742},  // F  23.74,158.88 .. 43.74,170.88
+      {714, 2008, 1316, 2369},  // G  23.74,171.29 .. 43.74,183.29
+      {714, 1650, 1316, 2011},  // H  23.74,183.17 .. 43.74,195.17
+      {721, 3659, 1293, 4231},  // I  the circle 23.97,109.41 .. 42.97,128.41
   };
   ASSERT_EQ(layout.keys.size(), 9u);
   for (int i = 0; i < 9; ++i) {
@@ -231,9 +236,9 @@ TEST(KeyLayout, ModelsByHandKeyByKey) {
       const PlacedKey& key = layout.keys[static_cast<size_t>(keyId - 1)];
       EXPECT_EQ(key.id, keyId);
       auto x = [&](double v) { return static_cast<int>(std::lround(v * layout.scale + layout.offsetX)); };
-      auto y = [&](double v) { return static_cast<int>(std::lround(v * layout.scale + layout.offsetY)); };
+      auto y = [&](double v) { return static_cast<int>(std::lround(layout.offsetY - v * layout.scale)); };
       EXPECT_EQ((std::array<int, 4>{key.left, key.top, key.right, key.bottom}),
-                (std::array<int, 4>{x(box.left), y(box.top), x(box.right), y(box.bottom)}))
+                (std::array<int, 4>{x(box.left), y(box.bottom), x(box.right), y(box.top)}))
           << hand.id << " " << id;
     }
   }

@@ -101,16 +101,19 @@ TEST_F(WacomDriverTest, ASurfaceReadFromTheDriverIsTheTabletsLayout) {
   CSurface surface;
   ASSERT_EQ(surface.ReadContainer("", ""), 1);
   EXPECT_EQ(surface.m_rcSurface, CRect(0, 0, 11435, 7523));
-  EXPECT_EQ(surface.m_rcInner, CRect(2014, 761, 11435 - 421, 7523 - 762));
+  // y = 0 is the bottom edge: the working area starts 762 above it.
+  EXPECT_EQ(surface.m_rcInner, CRect(2014, 762, 11435 - 421, 7523 - 761));
   EXPECT_EQ(surface.m_nResolution, 1000);
   ASSERT_EQ(surface.GetCount(), 9);
   CHotCell* first = surface.GetCell(0, FALSE);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->m_nFKeyID, 1);
-  EXPECT_EQ(first->m_rcActive, CRect(722, 1204, 1324, 1565));
+  EXPECT_EQ(first->m_rcActive, CRect(722, 5958, 1324, 6319));
+  // A, the drawing's top button, lies above H, its bottom one: y runs up.
+  EXPECT_GT(first->m_rcActive.top, surface.GetCell(7, FALSE)->m_rcActive.bottom);
   CHotCell* ring = surface.GetCell(8, FALSE);
   EXPECT_EQ(ring->m_nFKeyID, 9);
-  EXPECT_EQ(ring->m_rcActive, CRect(721, 3292, 1293, 3864));
+  EXPECT_EQ(ring->m_rcActive, CRect(721, 3659, 1293, 4231));
 
   // The actions of each key live under the model's own registry key.
   surface.GetCell(2, FALSE)->m_strAlias = "Undo";

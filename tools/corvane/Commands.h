@@ -16,10 +16,19 @@ int RunEdit(const Words& words);
 int RunDialog(const Words& words);
 int RunRender(const Words& words);
 int RunHit(const Words& words);
+int RunTablets(const Words& words);
 
-// Surface files (.tmt, letter case ignored) are shown by ShowSurface.
+// Surface files (.tmt, letter case ignored) are shown by ShowSurface; with
+// tablet set, path names a tablet model instead (see ChooseTablet).
 bool IsSurfaceFile(const std::string& path);
-int ShowSurface(const std::string& path, bool json);
+int ShowSurface(const std::string& path, bool json, bool tablet = false);
+
+// Makes the tablet driver describe the tablet model that words name (as its
+// setting takes them; "auto": the user's setting or the attached tablet) by
+// setting CORVANE_TABLET_MODEL for this process, before the driver is
+// bound; label is the model's label ("auto" for "auto").  False with error
+// set when the words name no model or several.
+bool ChooseTablet(const std::string& words, std::string& label, std::string& error);
 
 // The bundled sample: its template folder.
 std::string SampleTemplates();

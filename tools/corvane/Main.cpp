@@ -37,6 +37,10 @@ const char* kHelp =
     "                                  draw a surface into a PNG image\n"
     "  hit SURFACE.tmt X Y [--screen W H]\n"
     "                                  the cell under a point of the tablet\n"
+    "  tablets [MODEL] [--all] [--json]\n"
+    "                                  the tablet models the tablet driver knows;\n"
+    "                                  show, render and hit take --tablet MODEL\n"
+    "                                  in place of a surface file\n"
     "Without PATH a command uses the bundled sample.  corvane COMMAND --help\n"
     "tells more.\n";
 
@@ -52,6 +56,7 @@ const Command kCommands[] = {
     {"dialog", corvane::cli::RunDialog},
     {"render", corvane::cli::RunRender},
     {"hit", corvane::cli::RunHit},
+    {"tablets", corvane::cli::RunTablets},
 };
 
 }  // namespace

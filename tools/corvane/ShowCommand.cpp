@@ -14,13 +14,17 @@ namespace corvane::cli {
 namespace {
 
 const char* kShowHelp =
-    "usage: corvane show [PATH] [--json]\n"
+    "usage: corvane show [PATH | --tablet MODEL] [--json]\n"
     "Prints a template file (.tmp) or a template folder as a tree: templates with\n"
     "their name and application, macros with identifier and alias, actions with\n"
     "type name and description.  Without PATH it shows the bundled sample.\n"
     "A surface file (.tmt) is printed with its resolution, frame, working area and\n"
     "bitmap, and its cells with index, identifier, label, alignment, key and label\n"
     "rectangles, icon and actions.\n"
+    "  --tablet MODEL  a tablet's surface as the tablet driver gives it, printed\n"
+    "                  as a surface file: MODEL names the model (corvane tablets\n"
+    "                  lists them), or is \"auto\" for the tablet named in your\n"
+    "                  setting or attached\n"
     "  --json   one JSON document instead (see docs/cli.md)\n";
 
 void PrintText(const TemplateTree& tree) {
@@ -76,10 +80,14 @@ void PrintJson(const TemplateTree& tree) {
 
 int RunShow(const Words& words) {
   Arguments args;
-  if (!args.Parse(words, {}, {"json", "help"})) return Fail(2, args.Error() + " (see corvane show --help)");
+  if (!args.Parse(words, {"tablet"}, {"json", "help"})) return Fail(2, args.Error() + " (see corvane show --help)");
   if (args.Has("help")) {
     std::cout << kShowHelp;
     return 0;
+  }
+  if (const auto tablet = args.Value("tablet")) {
+    if (!args.Positional().empty()) return Fail(2, "show takes a path or --tablet MODEL (see corvane show --help)");
+    return ShowSurface(*tablet, args.Has("json"), true);
   }
   if (args.Positional().size() > 1) return Fail(2, "show takes one path (see corvane show --help)");
   const std::string path = args.Positional().empty() ? SampleTemplates() : args.Positional()[0];

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -36,8 +37,13 @@ namespace corvane::cli {
 namespace {
 
 const char* kRenderHelp =
-    "usage: corvane render SURFACE.tmt -o OUT.png [--size WxH] [--select N] [--preview]\n"
+    "usage: corvane render (SURFACE.tmt | --tablet MODEL) -o OUT.png [--size WxH]\n"
+    "                      [--select N] [--preview]\n"
     "Draws a surface file into a PNG image, as a host draws it in a window.\n"
+    "  --tablet MODEL        the surface of a tablet instead, as the tablet driver\n"
+    "                        gives it: MODEL names the model (corvane tablets\n"
+    "                        lists them), or is \"auto\" for the tablet named in\n"
+    "                        your setting or attached\n"
     "  -o, --output OUT.png  the image to write (replaced whole)\n"
     "  --size WxH            the image size in pixels (default 1024 wide, with the\n"
     "                        tablet's proportions)\n"
@@ -47,17 +53,26 @@ const char* kRenderHelp =
     "                        bitmap drawn directly and no selection shown\n";
 
 const char* kHitHelp =
-    "usage: corvane hit SURFACE.tmt X Y [--screen W H]\n"
+    "usage: corvane hit (SURFACE.tmt | --tablet MODEL) X Y [--screen W H]\n"
     "Prints the index, identifier and label of the cell under a point of the\n"
     "tablet (tablet units), and exits 0; says there is none and exits 1.\n"
+    "  --tablet MODEL  a tablet's surface from the tablet driver (see render)\n"
     "  --screen W H  X and Y are pixels of a window W by H showing the surface;\n"
     "                they are mapped to tablet units first\n";
 
-// A surface read from a file, deleted with this object.
+// A surface read from a file or from the tablet driver, deleted with this
+// object.  A driver's surface is written to a file of its own too, whose
+// keys describe it as a file's do.
 struct Surface {
   void* handle = nullptr;
   std::string path;
-  ~Surface() { ACTDeleteContainer(handle); }
+  std::string name;  // what the output calls it
+  bool temporary = false;
+  ~Surface() {
+    ACTDeleteContainer(handle);
+    std::error_code ignored;
+    if (temporary) std::filesystem::remove(path, ignored);
+  }
 };
 
 bool LoadSurface(const std::string& path, Surface& surface, std::string& error) {
@@ -67,6 +82,7 @@ bool LoadSurface(const std::string& path, Surface& surface, std::string& error) 
     return false;
   }
   surface.path = path;
+  surface.name = path;
   surface.handle = ACTCreateContainer(CORVANE_TYPE_SURFACE);
   if (!surface.handle) {
     error = "out of memory";
@@ -74,6 +90,39 @@ bool LoadSurface(const std::string& path, Surface& surface, std::string& error) 
   }
   ACTReadContainer(surface.handle, path.c_str());
   return true;
+}
+
+// The surface of the tablet that words name, read from the tablet driver
+// (an empty file name).
+bool LoadTabletSurface(const std::string& words, Surface& surface, std::string& error) {
+  std::string label;
+  if (!ChooseTablet(words, label, error)) return false;
+  surface.handle = ACTCreateContainer(CORVANE_TYPE_SURFACE);
+  if (!surface.handle) {
+    error = "out of memory";
+    return false;
+  }
+  if (ACTReadContainer(surface.handle, "") != 1) {
+    error = words == "auto" ? "the tablet driver describes no tablet: name yours in CORVANE_TABLET_MODEL or "
+                              "~/.config/corvane/tablet.conf (corvane tablets lists them)"
+                            : "the tablet driver (libwintab32.so) cannot be loaded or describes no tablet (see "
+                              "docs/tablet-driver.md)";
+    return false;
+  }
+  surface.name = "tablet " + label;
+  std::error_code fsError;
+  surface.path = (std::filesystem::temp_directory_path(fsError) /
+                  ("corvane-tablet-" + std::to_string(std::random_device()()) + ".tmt"))
+                     .string();
+  surface.temporary = true;
+  ACTWriteContainer(surface.handle, surface.path.c_str());
+  return true;
+}
+
+// The surface of a file or, with --tablet, of a tablet.
+bool LoadSurfaceOrTablet(const Arguments& args, size_t fileArgument, Surface& surface, std::string& error) {
+  if (const auto tablet = args.Value("tablet")) return LoadTabletSurface(*tablet, surface, error);
+  return LoadSurface(args.Positional()[fileArgument], surface, error);
 }
 
 std::string Key(const std::string& file, const std::string& section, const char* key) {
@@ -266,15 +315,15 @@ bool IsSurfaceFile(const std::string& path) {
   return extension == "tmt";
 }
 
-int ShowSurface(const std::string& path, bool json) {
+int ShowSurface(const std::string& path, bool json, bool tablet) {
   Surface surface;
   std::string error;
-  if (!LoadSurface(path, surface, error)) return Fail(1, error);
+  if (!(tablet ? LoadTabletSurface(path, surface, error) : LoadSurface(path, surface, error))) return Fail(1, error);
   const SurfaceInfo info = Describe(surface);
   if (json)
-    PrintSurfaceJson(path, info);
+    PrintSurfaceJson(surface.name, info);
   else
-    PrintSurfaceText(path, info);
+    PrintSurfaceText(surface.name, info);
   return 0;
 }
 
@@ -283,13 +332,14 @@ int RunRender(const Words& words) {
   Words expanded;
   for (const std::string& word : words) expanded.push_back(word == "-o" ? "--output" : word);
   Arguments args;
-  if (!args.Parse(expanded, {"output", "size", "select"}, {"preview", "help"}))
+  if (!args.Parse(expanded, {"output", "size", "select", "tablet"}, {"preview", "help"}))
     return Fail(2, args.Error() + " (see corvane render --help)");
   if (args.Has("help")) {
     std::cout << kRenderHelp;
     return 0;
   }
-  if (args.Positional().size() != 1) return Fail(2, "render takes one surface file (see corvane render --help)");
+  if (args.Positional().size() != (args.Has("tablet") ? 0u : 1u))
+    return Fail(2, "render takes one surface file or --tablet MODEL (see corvane render --help)");
   const auto output = args.Value("output");
   if (!output || output->empty()) return Fail(2, "render needs -o OUT.png (see corvane render --help)");
   std::optional<long long> select;
@@ -300,7 +350,7 @@ int RunRender(const Words& words) {
 
   Surface surface;
   std::string error;
-  if (!LoadSurface(args.Positional()[0], surface, error)) return Fail(1, error);
+  if (!LoadSurfaceOrTablet(args, 0, surface, error)) return Fail(1, error);
   const int count = ACTGetCount(surface.handle);
   if (select && *select >= count)
     return Fail(2, "option --select: the surface has " + std::to_string(count) + " cells (0 to " +
@@ -340,21 +390,24 @@ int RunHit(const Words& words) {
     i += 2;
   }
   Arguments args;
-  if (!args.Parse(rest, {}, {"help"})) return Fail(2, args.Error() + " (see corvane hit --help)");
+  if (!args.Parse(rest, {"tablet"}, {"help"})) return Fail(2, args.Error() + " (see corvane hit --help)");
   if (args.Has("help")) {
     std::cout << kHitHelp;
     return 0;
   }
-  if (args.Positional().size() != 3) return Fail(2, "hit takes a surface file and X Y (see corvane hit --help)");
+  const size_t first = args.Has("tablet") ? 0 : 1;  // where X is
+  if (args.Positional().size() != first + 2)
+    return Fail(2, std::string(first ? "hit takes a surface file and X Y" : "hit --tablet MODEL takes X Y") +
+                       " (see corvane hit --help)");
+  const std::string& textX = args.Positional()[first];
+  const std::string& textY = args.Positional()[first + 1];
   long long x = 0, y = 0;
-  if (!ParseInt(args.Positional()[1], -1000000000, 1000000000, x) ||
-      !ParseInt(args.Positional()[2], -1000000000, 1000000000, y))
-    return Fail(2, "X and Y must be whole numbers, not \"" + args.Positional()[1] + "\" \"" + args.Positional()[2] +
-                       "\"");
+  if (!ParseInt(textX, -1000000000, 1000000000, x) || !ParseInt(textY, -1000000000, 1000000000, y))
+    return Fail(2, "X and Y must be whole numbers, not \"" + textX + "\" \"" + textY + "\"");
 
   Surface surface;
   std::string error;
-  if (!LoadSurface(args.Positional()[0], surface, error)) return Fail(1, error);
+  if (!LoadSurfaceOrTablet(args, 0, surface, error)) return Fail(1, error);
   CPoint point(static_cast<int>(x), static_cast<int>(y));
   if (screen) {
     RECT window{0, 0, screen->cx, screen->cy};
