@@ -22,7 +22,7 @@ names=$(nm -D --defined-only "$driver" | awk '$2 == "T" {print $3}' | sort | tr 
 expected="CloseTabletDevice CorvaneAttachRegistry GetFunctionKeysEx OpenTabletDevice RegGetFKeys SetFunctionKeys TDGetHwInfoEx TDGetInfoEx "
 [[ "$names" == "$expected" ]] || { echo "the tablet driver exports: $names"; exit 1; }
 settings=$(mktemp -d)
-trap 'rm -rf "$settings"; [[ -d $prefix.moved ]] && mv "$prefix.moved" "$prefix"' EXIT
+trap 'rm -rf "$settings"; if [[ -d $prefix.moved ]]; then mv "$prefix.moved" "$prefix"; fi' EXIT
 env -u CORVANE_TABLET_DRIVER CORVANE_TABLET_MODEL=PTH-660 XDG_CONFIG_HOME="$settings" \
   CORVANE_REGISTRY="$settings/registry.reg" LD_LIBRARY_PATH="$prefix/lib" build/consumer/consumer --tablet 9
 # Moved as a whole, the install still finds its driver: beside the library,
