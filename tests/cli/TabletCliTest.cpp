@@ -16,18 +16,20 @@ namespace {
 using test::Corvane;
 using test::Outcome;
 
-// No setting of the user's, a registry of the test's own, no driver named.
+// No setting of the user's, a registry of the test's own, and the driver
+// module built here.
 class TabletCli : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("XDG_CONFIG_HOME", m_dir.path().c_str(), 1);
     setenv("CORVANE_REGISTRY", m_dir.file("registry.reg").c_str(), 1);
+    setenv("CORVANE_TABLET_DRIVER", CORVANE_WACOM_DRIVER, 1);
     unsetenv("CORVANE_TABLET_MODEL");
-    unsetenv("CORVANE_TABLET_DRIVER");
   }
   void TearDown() override {
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("CORVANE_REGISTRY");
+    unsetenv("CORVANE_TABLET_DRIVER");
     unsetenv("CORVANE_TABLET_MODEL");
   }
   static bool NothingAttached() {
