@@ -18,10 +18,7 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-bool IsAuto(const std::string& words) {
-  return words.size() == 4 && (words[0] | 0x20) == 'a' && (words[1] | 0x20) == 'u' && (words[2] | 0x20) == 't' &&
-         (words[3] | 0x20) == 'o';
-}
+bool IsAuto(const std::string& words) { return EqualNoCase(words, "auto"); }
 
 }  // namespace
 

@@ -19,6 +19,8 @@ namespace corvane::tablet {
 enum class Bus { Unknown = 0, Usb = 1, Serial = 2, Bluetooth = 3, I2c = 4 };
 
 const char* BusName(Bus bus);
+// Equal but for the letter case of ASCII letters, as names are compared.
+bool EqualNoCase(std::string_view a, std::string_view b);
 
 struct DeviceMatch {
   Bus bus = Bus::Unknown;

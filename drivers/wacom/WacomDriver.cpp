@@ -20,6 +20,7 @@
 //                           working area's width and height; 14 resolution
 //                           (units per inch); 16-23 zero.
 // SetFunctionKeys changes nothing and answers 0: the layout is libwacom's.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "KeyLayout.h"
 #include "TabletChoice.h"
@@ -96,10 +98,23 @@ Driver& TheDriver() {
   return driver;
 }
 
-void Put16(BYTE* p, int value) {
-  const unsigned v = static_cast<unsigned>(value < 0 ? 0 : value > 0xFFFF ? 0xFFFF : value);
-  p[0] = static_cast<BYTE>(v & 0xFF);
-  p[1] = static_cast<BYTE>(v >> 8);
+// A field, clamped to the 16 bits it has.
+WORD Word(int value) { return static_cast<WORD>(value < 0 ? 0 : value > 0xFFFF ? 0xFFFF : value); }
+void Put16(BYTE* p, int value) { PutDriverWord(p, Word(value)); }
+
+// Runs work on the device a handle names, under the driver's lock; 0 for a
+// handle the driver did not give out, or one closed since.
+template <typename Work>
+auto WithDevice(HTABLETDEVICE handle, Work work) -> decltype(work(std::declval<Driver&>(), std::declval<Device&>())) {
+  try {
+    Driver& driver = TheDriver();
+    std::lock_guard<std::mutex> lock(driver.mutex);
+    Device* device = driver.Find(handle);
+    if (!device) return {};
+    return work(driver, *device);
+  } catch (...) {
+    return {};
+  }
 }
 
 // Copies text into a field of size bytes, zero-terminated, without cutting
@@ -146,95 +161,81 @@ DRIVER_EXPORT HTABLETDEVICE WINAPI OpenTabletDevice(int index) {
 }
 
 DRIVER_EXPORT void WINAPI CloseTabletDevice(HTABLETDEVICE handle) {
-  Driver& driver = TheDriver();
-  std::lock_guard<std::mutex> lock(driver.mutex);
-  if (Device* device = driver.Find(handle)) {
-    driver.devices.erase(device);
-    delete device;
-  }
+  WithDevice(handle, [](Driver& driver, Device& device) {
+    driver.devices.erase(&device);
+    delete &device;
+    return 0;
+  });
 }
 
 DRIVER_EXPORT LONG WINAPI GetFunctionKeysEx(HTABLETDEVICE handle, BYTE* table, int kind) {
-  Driver& driver = TheDriver();
-  std::lock_guard<std::mutex> lock(driver.mutex);
-  Device* device = driver.Find(handle);
-  if (!device || !table || kind != kFunctionKeyTableKind) return 0;
-  const KeyLayout& layout = *device->layout;
-  std::memset(table, 0, kFunctionKeyTableSize);
-  // The x = 0, y = 0, x = W and y = H sides; y = 0 is the bottom edge.
-  Put16(table + 6, layout.marginLeft);
-  Put16(table + 8, layout.marginBottom);
-  Put16(table + 10, layout.marginRight);
-  Put16(table + 12, layout.marginTop);
-  Put16(table + 14, layout.width);
-  Put16(table + 16, layout.height);
-  const size_t count = layout.keys.size() < static_cast<size_t>(kMaxFunctionKeys) ? layout.keys.size()
-                                                                                  : static_cast<size_t>(kMaxFunctionKeys);
-  Put16(table + 18, static_cast<int>(count));
-  for (size_t i = 0; i < count; ++i) {
-    BYTE* entry = table + kFunctionKeyHeaderSize + kFunctionKeyEntrySize * i;
-    const PlacedKey& key = layout.keys[i];
-    Put16(entry, key.left);
-    Put16(entry + 2, key.top);
-    Put16(entry + 4, key.right);
-    Put16(entry + 6, key.bottom);
-    Put16(entry + 8, key.id);
-  }
-  return 1;
+  if (!table || kind != kFunctionKeyTableKind) return 0;
+  return WithDevice(handle, [table](Driver&, Device& device) -> LONG {
+    const KeyLayout& layout = *device.layout;
+    std::memset(table, 0, kFunctionKeyTableSize);
+    // The x = 0, y = 0, x = W and y = H sides; y = 0 is the bottom edge.
+    Put16(table + 6, layout.marginLeft);
+    Put16(table + 8, layout.marginBottom);
+    Put16(table + 10, layout.marginRight);
+    Put16(table + 12, layout.marginTop);
+    Put16(table + 14, layout.width);
+    Put16(table + 16, layout.height);
+    const int count = static_cast<int>(std::min(layout.keys.size(), static_cast<size_t>(kMaxFunctionKeys)));
+    Put16(table + 18, count);
+    for (int i = 0; i < count; ++i) {
+      const PlacedKey& key = layout.keys[static_cast<size_t>(i)];
+      PutFunctionKey(table, i,
+                     FunctionKeyEntry{Word(key.left), Word(key.top), Word(key.right), Word(key.bottom), Word(key.id)});
+    }
+    return 1;
+  });
 }
 
 DRIVER_EXPORT LONG WINAPI TDGetInfoEx(HTABLETDEVICE handle, BYTE* record) {
-  Driver& driver = TheDriver();
-  std::lock_guard<std::mutex> lock(driver.mutex);
-  Device* device = driver.Find(handle);
-  if (!device || !record) return 0;
-  const TabletModel& model = *device->model;
-  std::memset(record, 0, kTabletInfoSize);
-  PutText(record, 28, model.Label());
-  if (!model.matches.empty()) {
-    Put16(record + 28, static_cast<int>(model.matches.front().vendor));
-    Put16(record + 30, static_cast<int>(model.matches.front().product));
-    Put16(record + 32, static_cast<int>(model.matches.front().bus));
-  }
-  Put16(record + 34, static_cast<int>(model.buttons.size()));
-  Put16(record + 36, static_cast<int>(device->layout->keys.size()));
-  Put16(record + 38, static_cast<int>(device->source));
-  return 1;
+  if (!record) return 0;
+  return WithDevice(handle, [record](Driver&, Device& device) -> LONG {
+    const TabletModel& model = *device.model;
+    std::memset(record, 0, kTabletInfoSize);
+    PutText(record, 28, model.Label());
+    if (!model.matches.empty()) {
+      Put16(record + 28, static_cast<int>(model.matches.front().vendor));
+      Put16(record + 30, static_cast<int>(model.matches.front().product));
+      Put16(record + 32, static_cast<int>(model.matches.front().bus));
+    }
+    Put16(record + 34, static_cast<int>(model.buttons.size()));
+    Put16(record + 36, static_cast<int>(device.layout->keys.size()));
+    Put16(record + 38, static_cast<int>(device.source));
+    return 1;
+  });
 }
 
 DRIVER_EXPORT LONG WINAPI TDGetHwInfoEx(HTABLETDEVICE handle, BYTE* record) {
-  Driver& driver = TheDriver();
-  std::lock_guard<std::mutex> lock(driver.mutex);
-  Device* device = driver.Find(handle);
-  if (!device || !record) return 0;
-  const KeyLayout& layout = *device->layout;
-  std::memset(record, 0, kTabletHwInfoSize);
-  Put16(record, layout.width);
-  Put16(record + 2, layout.height);
-  Put16(record + 4, device->model->rings);
-  Put16(record + 6, device->model->strips);
-  Put16(record + 8, device->model->stylus ? 1 : 0);
-  Put16(record + 10, layout.width - layout.marginLeft - layout.marginRight);
-  Put16(record + 12, layout.height - layout.marginTop - layout.marginBottom);
-  Put16(record + kHwInfoResolutionOffset, layout.resolution);
-  return 1;
+  if (!record) return 0;
+  return WithDevice(handle, [record](Driver&, Device& device) -> LONG {
+    const KeyLayout& layout = *device.layout;
+    std::memset(record, 0, kTabletHwInfoSize);
+    Put16(record, layout.width);
+    Put16(record + 2, layout.height);
+    Put16(record + 4, device.model->rings);
+    Put16(record + 6, device.model->strips);
+    Put16(record + 8, device.model->stylus ? 1 : 0);
+    Put16(record + 10, layout.width - layout.marginLeft - layout.marginRight);
+    Put16(record + 12, layout.height - layout.marginTop - layout.marginBottom);
+    Put16(record + kHwInfoResolutionOffset, layout.resolution);
+    return 1;
+  });
 }
 
 DRIVER_EXPORT HKEY WINAPI RegGetFKeys(HTABLETDEVICE handle, int keyId, int create) {
-  try {
-    Driver& driver = TheDriver();
-    std::lock_guard<std::mutex> lock(driver.mutex);
-    Device* device = driver.Find(handle);
-    if (!device || !driver.registryAttached) return nullptr;
+  return WithDevice(handle, [keyId, create](Driver& driver, Device& device) -> HKEY {
+    if (!driver.registryAttached) return nullptr;
     const std::string path =
-        "Software\\Corvane\\Tablets\\" + RegistryName(*device->model) + "\\FKey" + std::to_string(keyId);
+        "Software\\Corvane\\Tablets\\" + RegistryName(*device.model) + "\\FKey" + std::to_string(keyId);
     HKEY key = nullptr;
     const LSTATUS status = create ? driver.registry.pRegCreateKeyA(driver.registry.hkeyCurrentUser, path.c_str(), &key)
                                   : driver.registry.pRegOpenKeyA(driver.registry.hkeyCurrentUser, path.c_str(), &key);
     return status == ERROR_SUCCESS ? key : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 DRIVER_EXPORT LONG WINAPI SetFunctionKeys(HTABLETDEVICE, BYTE*, int) { return 0; }

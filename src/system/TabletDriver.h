@@ -62,6 +62,18 @@ struct FunctionKeyEntry {
   WORD id;
 };
 
+// For drivers, which link nothing of the library: a 16-bit little-endian
+// field written in place, and key i (0 to 255) of a function-key table.
+inline void PutDriverWord(BYTE* at, WORD value) {
+  at[0] = static_cast<BYTE>(value & 0xFF);
+  at[1] = static_cast<BYTE>(value >> 8);
+}
+inline void PutFunctionKey(BYTE* table, int i, const FunctionKeyEntry& key) {
+  BYTE* entry = table + kFunctionKeyHeaderSize + kFunctionKeyEntrySize * static_cast<std::size_t>(i);
+  const WORD fields[5] = {key.left, key.top, key.right, key.bottom, key.id};
+  for (int f = 0; f < 5; ++f) PutDriverWord(entry + 2 * f, fields[f]);
+}
+
 // The table as the driver fills it: unsigned 16-bit little-endian fields,
 // room for 256 keys.
 class CFunctionKeyTable {

@@ -103,10 +103,7 @@ Config ReadConfig() {
   return config;
 }
 
-void Put16(BYTE* p, int value) {
-  p[0] = static_cast<BYTE>(value & 0xFF);
-  p[1] = static_cast<BYTE>((value >> 8) & 0xFF);
-}
+void Put16(BYTE* p, int value) { PutDriverWord(p, static_cast<WORD>(value)); }
 
 }  // namespace
 
@@ -129,15 +126,7 @@ FAKE_EXPORT LONG WINAPI GetFunctionKeysEx(HTABLETDEVICE device, BYTE* table, int
   Put16(table + 16, g_config.height);
   const size_t stored = g_config.keys.size() < kMaxFunctionKeys ? g_config.keys.size() : kMaxFunctionKeys;
   Put16(table + 18, g_config.count >= 0 ? g_config.count : static_cast<int>(stored));
-  for (size_t i = 0; i < stored; ++i) {
-    BYTE* entry = table + kFunctionKeyHeaderSize + kFunctionKeyEntrySize * i;
-    const FunctionKeyEntry& key = g_config.keys[i];
-    Put16(entry, key.left);
-    Put16(entry + 2, key.top);
-    Put16(entry + 4, key.right);
-    Put16(entry + 6, key.bottom);
-    Put16(entry + 8, key.id);
-  }
+  for (size_t i = 0; i < stored; ++i) PutFunctionKey(table, static_cast<int>(i), g_config.keys[i]);
   return 1;
 }
 
