@@ -119,6 +119,8 @@ TEST_F(TabletCli, TheSettingsTabletAndMistakes) {
   Outcome run = Corvane("render --tablet auto -o " + out);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "wrote " + out + " (1024x674, 8 cells)\n");
+  run = Corvane("show --tablet auto");
+  EXPECT_EQ(run.out.rfind("surface tablet Huion Kamvas 13 (GS1331): 8 cells\n", 0), 0u) << run.out;
   std::filesystem::remove(m_dir.file("corvane/tablet.conf"));
 
   struct Case {

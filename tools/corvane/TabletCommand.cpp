@@ -128,9 +128,17 @@ std::string LayoutJson(const TabletModel& model, const KeyLayout& layout) {
 bool ChooseTablet(const std::string& words, std::string& label, std::string& error) {
   std::string value = words;
   label = words;
-  if (words != "auto") {
-    std::string loadError;
-    const auto db = TabletDatabase::Load(loadError);
+  std::string loadError;
+  const auto db = TabletDatabase::Load(loadError);
+  if (words == "auto") {
+    // The driver makes the same choice; this one only names it.
+    if (db) {
+      const tablet::ModelSetting setting = tablet::ReadModelSetting();
+      const tablet::ModelChoice choice = tablet::ChooseModel(
+          *db, setting, setting.words.empty() ? tablet::ListAttachedTablets() : std::vector<tablet::AttachedDevice>());
+      if (choice.model) label = choice.model->Label();
+    }
+  } else {
     if (!db) {
       error = loadError;
       return false;
