@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "system/Resources.h"
+#include "system/PlatformDialogs.h"
 
 namespace corvane {
 
@@ -15,6 +16,9 @@ CCorvaneApp::CCorvaneApp() { (void)GetResourceLanguage(); }
 CCorvaneApp::~CCorvaneApp() = default;
 
 HWND GetHostMainWindow() { return g_hostMainWindow.load(std::memory_order_acquire); }
-void SetHostMainWindow(HWND window) { g_hostMainWindow.store(window, std::memory_order_release); }
+void SetHostMainWindow(HWND window) {
+  g_hostMainWindow.store(window, std::memory_order_release);
+  SetPlatformOwnerWindow(window);  // the sheets and dialogs shown to a person belong to it
+}
 
 }  // namespace corvane

@@ -37,4 +37,10 @@ int RunPlatformColorDialog(CColorDialog& dialog);
 int RunPlatformFontDialog(CFontDialog& dialog);
 int RunPlatformFileDialog(CFileDialog& dialog);
 
+// The host's window that the platform's sheets and dialogs belong to when
+// the host names one (ACTSetMainWnd; on Linux an X window's id); null: the
+// window the process has active, as the platform decides.
+void SetPlatformOwnerWindow(HWND window);
+HWND GetPlatformOwnerWindow();
+
 }  // namespace corvane

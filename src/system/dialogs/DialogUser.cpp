@@ -391,20 +391,7 @@ bool DialogSession::SetText(const char* name, const char* text) {
   ControlState* c = Usable(name, "edit");
   if (!c) return false;
   if (c->kind != DialogControlKind::Edit) return Fail(Quote(name) + " is not an edit box");
-  CString value;
-  const bool multiline = (c->style & ES_MULTILINE) != 0;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\r' || *p == '\n') {
-      if (!multiline) break;  // a single-line box keeps the first line of a paste
-      if (*p == '\r' && p[1] == '\n') ++p;
-      value += "\r\n";
-    } else {
-      value += *p;
-    }
-  }
-  if (c->style & ES_UPPERCASE) value = UpperAscii(value);
-  c->text = LimitUtf8(value, c->limit);
-  NotifyParent(c, EN_CHANGE);
+  PasteText(c, text);
   return true;
 }
 
@@ -445,42 +432,11 @@ bool DialogSession::Type(const char* name, const char* text) {
 bool DialogSession::Click(const char* name) {
   ControlState* c = Usable(name, "button");
   if (!c) return false;
-  switch (c->kind) {
-    case DialogControlKind::PushButton:
-    case DialogControlKind::DefPushButton:
-      if (c->parent == &m_sheet) {
-        m_sheet.OnCommand(MAKEWPARAM(static_cast<WORD>(c->id), BN_CLICKED), reinterpret_cast<LPARAM>(c));
-      } else {
-        NotifyParent(c, BN_CLICKED);
-      }
-      return true;
-    case DialogControlKind::CheckBox:
-      c->check = c->check ? 0 : 1;
-      NotifyParent(c, BN_CLICKED);
-      return true;
-    case DialogControlKind::RadioButton: {
-      // Clear the other buttons of its group: the run of radio buttons
-      // around it, a new group starting at WS_GROUP.
-      const auto& controls = c->parent->Controls();
-      int at = c->order;
-      int first = at;
-      while (first > 0 && controls[static_cast<std::size_t>(first)]->kind == DialogControlKind::RadioButton &&
-             !(controls[static_cast<std::size_t>(first)]->style & WS_GROUP) &&
-             controls[static_cast<std::size_t>(first - 1)]->kind == DialogControlKind::RadioButton)
-        --first;
-      for (std::size_t i = static_cast<std::size_t>(first); i < controls.size(); ++i) {
-        ControlState& other = *controls[i];
-        if (other.kind != DialogControlKind::RadioButton) break;
-        if (static_cast<int>(i) > at && (other.style & WS_GROUP)) break;
-        other.check = 0;
-      }
-      c->check = 1;
-      NotifyParent(c, BN_CLICKED);
-      return true;
-    }
-    default:
-      return Fail(Quote(name) + " cannot be clicked");
+  if (c->parent == &m_sheet && (c->kind == DialogControlKind::PushButton || c->kind == DialogControlKind::DefPushButton)) {
+    m_sheet.OnCommand(MAKEWPARAM(static_cast<WORD>(c->id), BN_CLICKED), reinterpret_cast<LPARAM>(c));
+    return true;
   }
+  return ClickControl(c) ? true : Fail(Quote(name) + " cannot be clicked");
 }
 
 bool DialogSession::SetCheck(const char* name, bool checked) {
@@ -503,7 +459,7 @@ bool DialogSession::Select(const char* name, int index) {
       why.Format("%s has no item %d", Quote(name).GetString(), index);
       return Fail(why);
     }
-    c->curSel = index;  // a click on an item moves the selection mark
+    ChooseEntry(c, index);
     return true;
   }
   if (!c->IsList()) return Fail(Quote(name) + " is not a list");
@@ -512,8 +468,7 @@ bool DialogSession::Select(const char* name, int index) {
     why.Format("%s has no entry %d", Quote(name).GetString(), index);
     return Fail(why);
   }
-  c->curSel = index;
-  NotifyParent(c, CBN_SELCHANGE);
+  ChooseEntry(c, index);
   return true;
 }
 

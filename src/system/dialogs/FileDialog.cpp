@@ -64,9 +64,9 @@ std::vector<std::pair<CString, CString>> CFileDialog::GetFilterPairs() const {
   return pairs;
 }
 
-void CFileDialog::SetChosenPath(const char* path) {
+void CFileDialog::SetChosenPath(const char* path, bool existingFile) {
   m_strPathName = path;
-  if (!m_strDefExt.IsEmpty() && !m_strPathName.IsEmpty() && GetFileName().Find('.') < 0)
+  if (!existingFile && !m_strDefExt.IsEmpty() && !m_strPathName.IsEmpty() && GetFileName().Find('.') < 0)
     m_strPathName += CString(".") + m_strDefExt;
 }
 

@@ -37,8 +37,9 @@ class CFileDialog : public CCmdTarget {
   std::vector<std::pair<CString, CString>> GetFilterPairs() const;
 
   // Takes the user's answer: a chosen name without extension gets the
-  // default extension, as the platform's dialog does.
-  void SetChosenPath(const char* path);
+  // default extension, as the platform's dialog does, unless it names a
+  // file that exists as it stands.
+  void SetChosenPath(const char* path, bool existingFile = false);
 
  private:
   BOOL m_bOpenFileDialog;

@@ -1,5 +1,7 @@
 #include "system/dialogs/PropertySheet.h"
 
+#include <atomic>
+
 #include "system/PlatformDialogs.h"
 #include "system/dialogs/DialogUser.h"
 
@@ -9,6 +11,13 @@ namespace corvane {
 constexpr UINT kSheetOkText = 60900;
 constexpr UINT kSheetCancelText = 60901;
 constexpr UINT kSheetApplyText = 60902;
+
+namespace {
+std::atomic<HWND> g_ownerWindow{nullptr};
+}  // namespace
+
+void SetPlatformOwnerWindow(HWND window) { g_ownerWindow.store(window, std::memory_order_release); }
+HWND GetPlatformOwnerWindow() { return g_ownerWindow.load(std::memory_order_acquire); }
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
@@ -156,16 +165,19 @@ int CPropertySheet::DoModal() {
     const int result = RunPlatformSheet(*this);
     return result == IDOK ? IDOK : IDCANCEL;
   }
+  DialogSession session(*this);
+  return RunOwnWindow([&session] { RunDialogUser(session); });
+}
+
+int CPropertySheet::RunOwnWindow(const std::function<void()>& run) {
+  if (m_bRunning || m_pages.empty()) return IDCANCEL;
   CreateSheetWindow();
   m_bRunning = true;
   m_nModalResult = IDCANCEL;
-  {
-    DialogSession session(*this);
-    OnInitDialog();
-    if (m_bRunning) RunDialogUser(session);
-    if (m_bRunning) PressCancel();  // the user closed the window
-    if (m_bRunning) EndDialog(IDCANCEL);
-  }
+  OnInitDialog();
+  if (m_bRunning) run();
+  if (m_bRunning) PressCancel();  // the person closed the window
+  if (m_bRunning) EndDialog(IDCANCEL);
   const int result = m_nModalResult;
   DestroySheetWindow();
   return result;

@@ -5,6 +5,7 @@
 // reports a change, and Cancel applies nothing.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "system/dialogs/Dialog.h"
@@ -88,6 +89,12 @@ class CPropertySheet : public CWnd {
   // sheet runs where there is one to show (PlatformDialogs.h), else the
   // sheet ends at once with IDCANCEL.
   virtual int DoModal();
+  // Runs the sheet as a window of its own (its pages, controls and buttons
+  // are this layer's) for whoever plays the person: run does what the person
+  // does until the sheet has ended (a script, or a toolkit's window that
+  // shows the sheet and hands it each action); a sheet still running then
+  // is cancelled.  IDOK or IDCANCEL.
+  int RunOwnWindow(const std::function<void()>& run);
   // The platform's part: brings the start page (m_psh.nStartPage) to the
   // front.
   virtual BOOL OnInitDialog();

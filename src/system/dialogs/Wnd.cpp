@@ -268,6 +268,67 @@ void NotifyParent(ControlState* control, WORD code) {
                              reinterpret_cast<LPARAM>(control));
 }
 
+bool ClickControl(ControlState* c) {
+  if (!c) return false;
+  switch (c->kind) {
+    case DialogControlKind::PushButton:
+    case DialogControlKind::DefPushButton:
+      NotifyParent(c, BN_CLICKED);
+      return true;
+    case DialogControlKind::CheckBox:
+      c->check = c->check ? 0 : 1;
+      NotifyParent(c, BN_CLICKED);
+      return true;
+    case DialogControlKind::RadioButton: {
+      // Clear the other buttons of its group: the run of radio buttons
+      // around it, a new group starting at WS_GROUP.
+      const auto& controls = c->parent->Controls();
+      int at = c->order;
+      int first = at;
+      while (first > 0 && controls[static_cast<std::size_t>(first)]->kind == DialogControlKind::RadioButton &&
+             !(controls[static_cast<std::size_t>(first)]->style & WS_GROUP) &&
+             controls[static_cast<std::size_t>(first - 1)]->kind == DialogControlKind::RadioButton)
+        --first;
+      for (std::size_t i = static_cast<std::size_t>(first); i < controls.size(); ++i) {
+        ControlState& other = *controls[i];
+        if (other.kind != DialogControlKind::RadioButton) break;
+        if (static_cast<int>(i) > at && (other.style & WS_GROUP)) break;
+        other.check = 0;
+      }
+      c->check = 1;
+      NotifyParent(c, BN_CLICKED);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void PasteText(ControlState* c, const char* text) {
+  if (!c) return;
+  CString value;
+  const bool multiline = (c->style & ES_MULTILINE) != 0;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '\r' || *p == '\n') {
+      if (!multiline) break;  // a single-line box keeps the first line of a paste
+      if (*p == '\r' && p[1] == '\n') ++p;
+      value += "\r\n";
+    } else {
+      value += *p;
+    }
+  }
+  if (c->style & ES_UPPERCASE) value.MakeUpper();
+  c->text = LimitUtf8(value, c->limit);
+  NotifyParent(c, EN_CHANGE);
+}
+
+void ChooseEntry(ControlState* c, int index) {
+  if (!c) return;
+  c->curSel = index;
+  // A click on a list view's item only moves its selection mark.
+  if (c->kind != DialogControlKind::ListView) NotifyParent(c, c->kind == DialogControlKind::ListBox ? LBN_SELCHANGE : CBN_SELCHANGE);
+}
+
 void CStatic::SetBitmapResource(UINT bitmapId) {
   if (m_pControl) m_pControl->imageId = bitmapId;
 }

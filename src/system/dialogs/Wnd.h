@@ -129,6 +129,20 @@ class CWnd : public CCmdTarget {
 // Sends a control's notification to the window that owns it.
 void NotifyParent(ControlState* control, WORD code);
 
+// What a person's action does to a control of a dialog, whoever plays the
+// person (a script, or a real window's control): the control changes as the
+// platform's control changes, then its dialog is told.
+// A click: a push button is pressed, a check box toggles, a radio button is
+// chosen and the others of its group are cleared.  False for a control that
+// cannot be clicked.
+bool ClickControl(ControlState* control);
+// The whole text of an edit box replaced as a paste does: a single-line box
+// keeps the first line, upper case where the box wants it, cut at its limit.
+void PasteText(ControlState* control, const char* text);
+// An entry of a list chosen (a combo box's or list box's selection, a list
+// view's selection mark).
+void ChooseEntry(ControlState* control, int index);
+
 // Window-text conventions of a control: what a user may put into an edit box
 // (case, line breaks, limit) and the cut of a UTF-8 text at a byte limit.
 CString LimitUtf8(const CString& text, int maxBytes);

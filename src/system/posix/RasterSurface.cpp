@@ -1,4 +1,5 @@
 #include "system/gdi/RasterSurface.h"
+#include "system/posix/RasterPixels.h"
 
 #include "system/AtomicFile.h"
 
@@ -714,6 +715,23 @@ COLORREF GetRasterPixel(CDC* dc, int x, int y) {
                                                                      cairo_image_surface_get_stride(surface) +
                                                          4 * static_cast<std::size_t>(x));
   return RGB(static_cast<BYTE>((p >> 16) & 0xFF), static_cast<BYTE>((p >> 8) & 0xFF), static_cast<BYTE>(p & 0xFF));
+}
+
+bool CopyRasterPixels(CDC* dc, int& width, int& height, std::vector<std::uint32_t>& pixels) {
+  RasterDevice* device = RasterOf(dc);
+  if (!device || !device->Target()) return false;
+  cairo_surface_t* surface = device->Target()->Surface();
+  cairo_surface_flush(surface);
+  width = cairo_image_surface_get_width(surface);
+  height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = row[x] | 0xFF000000u;
+  }
+  return true;
 }
 
 bool WriteRasterPng(CDC* dc, const char* path) {
