@@ -74,6 +74,7 @@ struct Control {
   GtkWidget* noneRadio = nullptr;  // the hidden button a radio group shows when none is chosen
   ControlShown shown;
   bool made = false;  // shown at least once
+  guint pendingText = 0;  // a typed change waiting to be handed on
 };
 
 struct Page {
@@ -134,7 +135,23 @@ void OnControlSignal(GtkWidget*, gpointer data) {
   control->window->Changed(*control);
 }
 
-void OnTextBufferChanged(GtkTextBuffer*, gpointer data) { OnControlSignal(nullptr, data); }
+// Typing over a selection is a deletion and an insertion: both are handed on
+// as one change once GTK has made them, as the platform's edit box makes it.
+gboolean OnTextSettled(gpointer data) {
+  auto* control = static_cast<Control*>(data);
+  control->pendingText = 0;
+  control->window->Changed(*control);
+  return G_SOURCE_REMOVE;
+}
+
+void OnTextChanged(gpointer data) {
+  auto* control = static_cast<Control*>(data);
+  if (control->window->Busy() || control->pendingText) return;
+  control->pendingText = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnTextSettled, data, nullptr);
+}
+
+void OnTextBufferChanged(GtkTextBuffer*, gpointer data) { OnTextChanged(data); }
+void OnEntryChanged(GtkEditable*, gpointer data) { OnTextChanged(data); }
 void OnSelectionChanged(GtkTreeSelection*, gpointer data) { OnControlSignal(nullptr, data); }
 void OnIconSelectionChanged(GtkIconView*, gpointer data) { OnControlSignal(nullptr, data); }
 
@@ -356,8 +373,13 @@ SheetWindowImpl::SheetWindowImpl(const toolkit::SheetSpec& spec, toolkit::SheetE
 }
 
 SheetWindowImpl::~SheetWindowImpl() {
-  for (Page& page : m_pages)
+  for (Page& page : m_pages) {
     if (page.painted) cairo_surface_destroy(page.painted);
+    for (auto& control : page.controls) {
+      if (control->pendingText) g_source_remove(control->pendingText);
+      if (control->noneRadio) g_object_unref(control->noneRadio);
+    }
+  }
   if (m_window) {
     gtk_widget_destroy(m_window);
     g_object_unref(m_window);
@@ -450,7 +472,7 @@ GtkWidget* SheetWindowImpl::MakeControl(Control& control, GSList*& radioGroup, c
       gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
       control.input = entry;
       g_signal_connect(entry, "insert-text", G_CALLBACK(OnInsertText), data);
-      g_signal_connect(entry, "changed", G_CALLBACK(OnControlSignal), data);
+      g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), data);
       return entry;
     }
     case Kind::ComboBox: {

@@ -1,0 +1,119 @@
+// A person at the library's real GTK windows on the private test desktop:
+// a second thread that finds the windows' widgets through the GTK widget
+// tree (asked on the GTK thread, which is running the modal window) and
+// clicks and types at their places on the screen with XTest, as a person's
+// mouse and keyboard would.  The test's own thread runs the modal sheet.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace corvane::test {
+
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  int CentreX() const { return x + width / 2; }
+  int CentreY() const { return y + height / 2; }
+};
+
+// Runs f on the GTK thread (the one in the modal loop) and answers its
+// result; the result's default when the GTK thread has not run it within
+// 10 s (nothing runs GTK: no window is open).
+template <class F>
+auto OnGtkThread(F f, std::chrono::milliseconds bound = std::chrono::seconds(10)) -> decltype(f()) {
+  using Result = decltype(f());
+  using Value = std::conditional_t<std::is_void_v<Result>, bool, Result>;
+  struct Call {
+    F f;
+    std::promise<Value> promise;
+    std::atomic<bool> abandoned{false};  // the caller stopped waiting: do nothing
+  };
+  auto call = std::make_shared<Call>(std::move(f));
+  auto future = call->promise.get_future();
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,  // after the events and redraws already due
+      [](gpointer data) -> gboolean {
+        auto* c = static_cast<std::shared_ptr<Call>*>(data);
+        if ((*c)->abandoned) return G_SOURCE_REMOVE;
+        if constexpr (std::is_void_v<Result>) {
+          (*c)->f();
+          (*c)->promise.set_value(true);
+        } else {
+          (*c)->promise.set_value((*c)->f());
+        }
+        return G_SOURCE_REMOVE;
+      },
+      new std::shared_ptr<Call>(call), [](gpointer data) { delete static_cast<std::shared_ptr<Call>*>(data); });
+  if (future.wait_for(bound) != std::future_status::ready) {
+    call->abandoned = true;
+    if constexpr (std::is_void_v<Result>) return;
+    else return Result{};
+  }
+  if constexpr (std::is_void_v<Result>) future.get();
+  else return future.get();
+}
+
+// The visible widget of that name (gtk_widget_set_name) in the visible
+// windows of the process; null when there is none.  GTK thread only.
+GtkWidget* FindWidget(const std::string& name);
+// The first visible widget under root that matches.
+GtkWidget* FindWidgetIn(GtkWidget* root, const std::function<bool(GtkWidget*)>& match);
+// Where a widget is on the screen.  GTK thread only.
+ScreenRect ScreenRectOf(GtkWidget* widget, int x = 0, int y = 0, int width = -1, int height = -1);
+
+class Person {
+ public:
+  // Starts the person: it waits for the sheet's window, then takes its
+  // steps; whatever is still open afterwards is cancelled, so the modal run
+  // on the test's thread always returns.
+  explicit Person(std::function<void(Person&)> steps);
+  ~Person();
+  Person(const Person&) = delete;
+  Person& operator=(const Person&) = delete;
+
+  void Join();
+  bool SawSheet() const { return m_sawSheet; }
+
+  // Looking.
+  std::optional<ScreenRect> Find(const std::string& name);
+  bool WaitFor(const std::string& name, int ms = 10000);
+  bool WaitGone(const std::string& name, int ms = 10000);
+  // Waits until the GTK thread has handled what was sent so far.
+  void Settle();
+  // Pixels of the screen.
+  std::uint32_t Pixel(int x, int y);  // 0xRRGGBB
+  int CountPixels(const ScreenRect& rect, std::uint32_t rgb);
+  int WaitForPixels(const ScreenRect& rect, std::uint32_t rgb, int atLeast, int ms = 5000);
+  // A PNG of the screen inside the rectangle.
+  bool Screenshot(const ScreenRect& rect, const std::string& path);
+
+  // Doing.
+  void ClickAt(int x, int y);
+  bool Click(const std::string& name);
+  void Key(unsigned long keysym, unsigned modifiers = 0);  // modifiers: ShiftMask, ControlMask, Mod1Mask
+  void Type(const std::string& text);
+
+ private:
+  void CloseWhatIsLeft();
+
+  Display* m_display = nullptr;
+  std::thread m_thread;
+  bool m_sawSheet = false;
+};
+
+// The folder screenshots go to: CORVANE_SCREENSHOT_DIR, else screenshots/
+// in the build folder.
+std::string ScreenshotPath(const std::string& name);
+
+}  // namespace corvane::test

@@ -1,0 +1,657 @@
+// The library's sheets as a person meets them on a Linux desktop: with
+// nobody playing the user, editing an action, a cell or the surface shows a
+// real GTK window, and what a person does there with the mouse and the
+// keyboard (XTest, from a second thread) reaches the pages: clicks, typing,
+// list choices, tabs, OK and Cancel, the file, colour and font choosers and
+// the validation message.  Runs on the private test desktop
+// (scripts/test-desktop); leaves screenshots in build/.../screenshots/.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "actions/ActionHotKey.h"
+#include "actions/ActionRun.h"
+#include "actions/ActionSound.h"
+#include "dialogs/EditActionSheet.h"
+#include "dialogs/SheetFixture.h"
+#include "macros/MacroAction.h"
+#include "realsheets/Person.h"
+#include "support/IconWriter.h"
+#include "support/TestSupport.h"
+#include "surface/HotCell.h"
+#include "surface/Surface.h"
+#include "system/Resources.h"
+#include "system/dialogs/PropertySheet.h"
+#include "system/dialogs/SheetPainter.h"
+
+namespace {
+
+using corvane::test::FindWidget;
+using corvane::test::FindWidgetIn;
+using corvane::test::OnGtkThread;
+using corvane::test::Person;
+using corvane::test::ScreenRect;
+using corvane::test::ScreenRectOf;
+using corvane::test::ScreenshotPath;
+
+// The toolkit module of this build, and a refusal outside the test desktop:
+// these tests click and type, which they may only do on a desktop of their own.
+class RealSheet : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("CORVANE_TOOLKIT_MODULE", CORVANE_TOOLKIT_MODULE_FILE, 1); }
+  void SetUp() override {
+    ASSERT_NE(std::getenv("CORVANE_TEST_DESKTOP"), nullptr) << "run inside scripts/test-desktop";
+  }
+};
+
+std::string Name(int page, int id) { return "control:" + std::to_string(page) + ":" + std::to_string(id); }
+
+// What a widget shows, read on the GTK thread.
+std::string TextOf(const std::string& name) {
+  return OnGtkThread([&name]() -> std::string {
+    GtkWidget* w = FindWidget(name);
+    if (!w) return "(none)";
+    if (GTK_IS_ENTRY(w)) return gtk_entry_get_text(GTK_ENTRY(w));
+    if (GTK_IS_COMBO_BOX_TEXT(w)) {
+      gchar* text = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(w));
+      std::string out = text ? text : "";
+      g_free(text);
+      return out;
+    }
+    if (GTK_IS_BUTTON(w)) return gtk_button_get_label(GTK_BUTTON(w)) ? gtk_button_get_label(GTK_BUTTON(w)) : "";
+    if (GTK_IS_LABEL(w)) return gtk_label_get_text(GTK_LABEL(w));
+    return "(?)";
+  });
+}
+
+bool Active(const std::string& name) {
+  return OnGtkThread([&name] {
+    GtkWidget* w = FindWidget(name);
+    return w && GTK_IS_TOGGLE_BUTTON(w) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
+  });
+}
+
+bool Sensitive(const std::string& name) {
+  return OnGtkThread([&name] {
+    GtkWidget* w = FindWidget(name);
+    return w && gtk_widget_is_sensitive(w);
+  });
+}
+
+int FrontPage() {
+  return OnGtkThread([] {
+    GtkWidget* tabs = FindWidget("corvane-tabs");
+    return tabs ? gtk_notebook_get_current_page(GTK_NOTEBOOK(tabs)) : -1;
+  });
+}
+
+int PageCount() {
+  return OnGtkThread([] {
+    GtkWidget* tabs = FindWidget("corvane-tabs");
+    return tabs ? gtk_notebook_get_n_pages(GTK_NOTEBOOK(tabs)) : -1;
+  });
+}
+
+std::string WindowTitle(const std::string& name) {
+  return OnGtkThread([&name]() -> std::string {
+    GtkWidget* w = FindWidget(name);
+    const char* title = w && GTK_IS_WINDOW(w) ? gtk_window_get_title(GTK_WINDOW(w)) : nullptr;
+    return title ? title : "";
+  });
+}
+
+// The message box's caption and text, "Caption: text".
+std::string MessageShown() {
+  return OnGtkThread([]() -> std::string {
+    GtkWidget* box = FindWidget("corvane-message");
+    if (!box) return "";
+    gchar* text = nullptr;
+    g_object_get(box, "text", &text, nullptr);
+    std::string out = std::string(gtk_window_get_title(GTK_WINDOW(box))) + ": " + (text ? text : "");
+    g_free(text);
+    return out;
+  });
+}
+
+// Chooses an entry of a drop-down list with the keyboard, as a person who
+// has tabbed to it does: the list is focused, Home, then Down to the entry.
+void ChooseWithKeys(Person& person, const std::string& name, const std::string& entry) {
+  const int index = OnGtkThread([&name, &entry] {
+    GtkWidget* w = FindWidget(name);
+    if (!w) return -1;
+    GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(w));
+    GtkTreeIter iter;
+    int i = 0;
+    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok; ok = gtk_tree_model_iter_next(model, &iter), ++i) {
+      gchar* text = nullptr;
+      gtk_tree_model_get(model, &iter, 0, &text, -1);
+      const bool same = text && entry == text;
+      g_free(text);
+      if (same) return i;
+    }
+    return -1;
+  });
+  ASSERT_GE(index, 0) << name << " has no entry " << entry;
+  // A click opens the list; Escape closes it and leaves the focus on it.
+  person.Click(name);
+  person.Key(XK_Escape);
+  person.Settle();
+  person.Key(XK_Home);
+  for (int i = 0; i < index; ++i) person.Key(XK_Down);
+  person.Settle();
+}
+
+// Clicks into a box, selects what it holds and types over it.
+void TypeOver(Person& person, const std::string& name, const std::string& text) {
+  person.Click(name);
+  person.Key(XK_a, ControlMask);
+  person.Type(text);
+}
+
+// The button of a GTK dialog that gives the response.
+std::optional<ScreenRect> ResponseButton(const std::string& dialog, int response) {
+  return OnGtkThread([&dialog, response]() -> std::optional<ScreenRect> {
+    GtkWidget* w = FindWidget(dialog);
+    GtkWidget* button = w && GTK_IS_DIALOG(w) ? gtk_dialog_get_widget_for_response(GTK_DIALOG(w), response) : nullptr;
+    if (!button) return std::nullopt;
+    return ScreenRectOf(button);
+  });
+}
+
+bool ClickResponse(Person& person, const std::string& dialog, int response) {
+  const auto rect = ResponseButton(dialog, response);
+  if (!rect) return false;
+  person.ClickAt(rect->CentreX(), rect->CentreY());
+  return true;
+}
+
+// Where the first visible widget of a GTK type lies in a window.
+std::optional<ScreenRect> FirstOfType(const std::string& window, GType type) {
+  return OnGtkThread([&window, type]() -> std::optional<ScreenRect> {
+    GtkWidget* w = FindWidget(window);
+    GtkWidget* found = w ? FindWidgetIn(w, [type](GtkWidget* x) { return G_TYPE_CHECK_INSTANCE_TYPE(x, type); }) : nullptr;
+    if (!found) return std::nullopt;
+    return ScreenRectOf(found);
+  });
+}
+
+void SaveSheetScreenshot(Person& person, const std::string& name) {
+  person.Settle();
+  const auto sheet = person.Find("corvane-sheet");
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(person.Screenshot(*sheet, ScreenshotPath(name)));
+}
+
+// ---------------------------------------------------------------------------
+// The action sheet
+
+TEST_F(RealSheet, APersonInsertsTheHotKeyCtrlSInEnglishAndChinese) {
+  for (corvane::LANGID language : {corvane::LANGID(1033), corvane::LANGID(1028)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    corvane::test::LanguageGuard guard(language);
+    struct {
+      int tabs = 0, startTab = -1, tabAfter = -1;
+      std::string caption, hotKeyTab, firstKey, defaultText;
+      bool ctrlBefore = true, closed = false;
+    } seen;
+    corvane::CMacroAction macro;
+    Person person([&](Person& self) {
+      seen.caption = WindowTitle("corvane-sheet");
+      seen.tabs = PageCount();
+      seen.startTab = FrontPage();
+      seen.defaultText = TextOf(Name(-1, corvane::ID_APPLY_NOW));
+      seen.hotKeyTab = TextOf("tab:2");
+      self.Click("tab:2");
+      seen.tabAfter = FrontPage();
+      seen.firstKey = TextOf(Name(2, 1082));
+      seen.ctrlBefore = Active(Name(2, 1081));
+      self.Click(Name(2, 1081));
+      ChooseWithKeys(self, Name(2, 1082), "S");
+      SaveSheetScreenshot(self, "real-action-sheet-" + std::to_string(language));
+      self.Click(Name(-1, corvane::IDOK));
+      seen.closed = self.WaitGone("corvane-sheet");
+    });
+    EXPECT_EQ(macro.OnInsertNew(-1), 1);
+    person.Join();
+    ASSERT_TRUE(person.SawSheet()) << "no sheet appeared";
+    EXPECT_TRUE(seen.closed);
+    EXPECT_EQ(seen.caption, corvane::LoadResString(105, language).GetString());
+    EXPECT_EQ(seen.tabs, 7);
+    EXPECT_EQ(seen.startTab, 0);  // a new action opens on the Run page
+    EXPECT_EQ(seen.tabAfter, 2);
+    EXPECT_EQ(seen.hotKeyTab, corvane::FindDialogResource(127, language)->title);
+    EXPECT_EQ(seen.defaultText, corvane::LoadResString(104, language).GetString());
+    EXPECT_EQ(seen.firstKey, "0");
+    EXPECT_FALSE(seen.ctrlBefore);
+    ASSERT_EQ(macro.GetCount(), 1);
+    auto* key = dynamic_cast<corvane::CActionHotKey*>(macro.GetAt(0));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->m_bCtrl, 1);
+    EXPECT_EQ(key->m_bAlt, 0);
+    EXPECT_EQ(key->m_bShift, 0);
+    EXPECT_EQ(key->m_cKey, 'S');
+  }
+}
+
+// The Default button fills in the preset (15: Ctrl+S) and applies; Cancel
+// then leaves the macro's action alone, OK (here the Enter key) takes it.
+TEST_F(RealSheet, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) {
+  corvane::test::LanguageGuard guard(1033);
+  corvane::SetSystemDefaultLangID(0x0409);
+  corvane::CMacroAction macro;
+  auto* original = new corvane::CActionHotKey;
+  original->m_bAlt = 1;
+  original->m_cKey = 'Q';
+  macro.Add(original);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    struct {
+      int tab = -1;
+      bool altBefore = false, ctrlAfter = false, altAfter = true, defaultGreyed = false, closed = false;
+      std::string keyBefore, keyAfter;
+    } seen;
+    Person person([&](Person& self) {
+      seen.tab = FrontPage();
+      seen.altBefore = Active(Name(2, 1079));
+      seen.keyBefore = TextOf(Name(2, 1082));
+      self.Click(Name(-1, corvane::ID_APPLY_NOW));
+      seen.ctrlAfter = Active(Name(2, 1081));
+      seen.altAfter = Active(Name(2, 1079));
+      seen.keyAfter = TextOf(Name(2, 1082));
+      seen.defaultGreyed = !Sensitive(Name(-1, corvane::ID_APPLY_NOW));
+      if (ok)
+        self.Key(XK_Return);
+      else
+        self.Click(Name(-1, corvane::IDCANCEL));
+      seen.closed = self.WaitGone("corvane-sheet");
+    });
+    EXPECT_EQ(macro.OnEditItem(0, 15), ok ? 1 : 0);
+    person.Join();
+    ASSERT_TRUE(person.SawSheet());
+    EXPECT_TRUE(seen.closed);
+    EXPECT_EQ(seen.tab, 2);
+    EXPECT_TRUE(seen.altBefore);
+    EXPECT_EQ(seen.keyBefore, "Q");
+    EXPECT_TRUE(seen.ctrlAfter);
+    EXPECT_FALSE(seen.altAfter);
+    EXPECT_EQ(seen.keyAfter, "S");
+    EXPECT_TRUE(seen.defaultGreyed);
+    auto* key = dynamic_cast<corvane::CActionHotKey*>(macro.GetAt(0));
+    ASSERT_NE(key, nullptr);
+    if (!ok) {
+      EXPECT_EQ(key, original);
+      EXPECT_EQ(key->m_bAlt, 1);
+      EXPECT_EQ(key->m_bCtrl, 0);
+      EXPECT_EQ(key->m_cKey, 'Q');
+    } else {
+      EXPECT_EQ(key->m_bAlt, 0);
+      EXPECT_EQ(key->m_bCtrl, 1);
+      EXPECT_EQ(key->m_cKey, 'S');
+    }
+  }
+}
+
+// A repeat count that is not a number shows the message box at once; OK
+// then shows it again and the sheet stays open on the Sound page until the
+// count is mended.
+TEST_F(RealSheet, ABadRepeatCountShowsTheMessageAndKeepsTheSheetOpen) {
+  corvane::test::LanguageGuard guard(1033);
+  struct {
+    bool okGreyedWithoutFile = false, repeatEnabled = false, stillOpen = false, closed = false;
+    int tabAfterOK = -1;
+    std::string typing, pressingOK, afterMending;
+  } seen;
+  corvane::CMacroAction macro;
+  Person person([&](Person& self) {
+    self.Click("tab:3");
+    seen.okGreyedWithoutFile = !Sensitive(Name(-1, corvane::IDOK));
+    self.Click(Name(3, 1101));
+    self.Type("/sounds/ding.wav");
+    ChooseWithKeys(self, Name(3, 1103), "Synchronous");
+    seen.repeatEnabled = Sensitive(Name(3, 1104));
+    TypeOver(self, Name(3, 1104), "x");
+    if (self.WaitFor("corvane-message", 3000)) seen.typing = MessageShown();
+    self.Key(XK_Return);
+    self.WaitGone("corvane-message");
+    self.Click(Name(-1, corvane::IDOK));
+    if (self.WaitFor("corvane-message", 3000)) seen.pressingOK = MessageShown();
+    self.Key(XK_Return);
+    self.WaitGone("corvane-message");
+    seen.stillOpen = self.Find("corvane-sheet").has_value();
+    seen.tabAfterOK = FrontPage();
+    TypeOver(self, Name(3, 1104), "3");
+    if (self.WaitFor("corvane-message", 500)) seen.afterMending = MessageShown();
+    self.Click(Name(-1, corvane::IDOK));
+    seen.closed = self.WaitGone("corvane-sheet");
+  });
+  EXPECT_EQ(macro.OnInsertNew(-1), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_TRUE(seen.okGreyedWithoutFile);
+  EXPECT_TRUE(seen.repeatEnabled);
+  EXPECT_EQ(seen.typing, "Padrunner: Please enter an integer.");
+  EXPECT_EQ(seen.pressingOK, "Padrunner: Please enter an integer.");
+  EXPECT_TRUE(seen.stillOpen);
+  EXPECT_EQ(seen.tabAfterOK, 3);
+  EXPECT_EQ(seen.afterMending, "");
+  EXPECT_TRUE(seen.closed);
+  ASSERT_EQ(macro.GetCount(), 1);
+  auto* sound = dynamic_cast<corvane::CActionSound*>(macro.GetAt(0));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_STREQ(sound->m_strSound.GetString(), "/sounds/ding.wav");
+  EXPECT_EQ(sound->m_nPlayMode, 1);
+  EXPECT_EQ(sound->m_nRepeat, 3);
+}
+
+// The Run page's browse button opens GTK's file chooser; the program typed
+// there (a file without extension, as programs here are) becomes the
+// program, and its folder the start folder.
+TEST_F(RealSheet, AFileChosenInTheFileChooserBecomesTheProgram) {
+  corvane::test::LanguageGuard guard(1033);
+  corvane::test::TempDir dir;
+  const std::string program = dir.file("tool");
+  corvane::test::WriteFile(program, "#!/bin/sh\n");
+  struct {
+    std::string chooserTitle, programText, startIn;
+    bool closed = false;
+  } seen;
+  corvane::CMacroAction macro;
+  Person person([&](Person& self) {
+    self.Click(Name(0, 1097));
+    if (!self.WaitFor("corvane-file")) return;
+    self.Settle();
+    seen.chooserTitle = WindowTitle("corvane-file");
+    // A path typed into the chooser opens its location box.
+    self.Type(program);
+    self.Key(XK_Return);
+    self.WaitGone("corvane-file");
+    self.Settle();
+    seen.programText = TextOf(Name(0, 1096));
+    seen.startIn = TextOf(Name(0, 1098));
+    self.Click(Name(-1, corvane::IDOK));
+    seen.closed = self.WaitGone("corvane-sheet");
+  });
+  EXPECT_EQ(macro.OnInsertNew(-1), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_FALSE(seen.chooserTitle.empty());
+  EXPECT_EQ(seen.programText, program);
+  EXPECT_EQ(seen.startIn.rfind(dir.path().string(), 0), 0u) << seen.startIn;
+  EXPECT_TRUE(seen.closed);
+  ASSERT_EQ(macro.GetCount(), 1);
+  auto* run = dynamic_cast<corvane::CActionRun*>(macro.GetAt(0));
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(std::string(run->m_strApplication.GetString()), program);
+}
+
+// ---------------------------------------------------------------------------
+// The surface and cell sheets
+
+constexpr corvane::COLORREF kFrame = corvane::RGB(200, 0, 100);
+constexpr corvane::COLORREF kBackground = corvane::RGB(10, 120, 200);
+
+std::uint32_t Rgb(corvane::COLORREF c) {
+  return (static_cast<std::uint32_t>(corvane::GetRValue(c)) << 16) | (corvane::GetGValue(c) << 8) | corvane::GetBValue(c);
+}
+
+std::unique_ptr<corvane::CSurface> MakeSurface() {
+  auto surface = std::make_unique<corvane::CSurface>();
+  surface->m_nCellCount = 1;
+  surface->m_dwStyle = 0;
+  surface->m_crFrame = kFrame;
+  surface->m_crBackground = kBackground;
+  corvane::CHotCell* cell = surface->GetCell(0, FALSE);
+  cell->SetContainerRect(corvane::CRect(200, 200, 900, 700));
+  cell->m_rcActive = corvane::CRect(200, 200, 900, 700);
+  return surface;
+}
+
+TEST_F(RealSheet, TickingFrameBorderPaintsThePreviewAndSetsTheStyleBit) {
+  corvane::test::LanguageGuard guard(1033);
+  auto surface = MakeSurface();
+  struct {
+    int background = 0, frameBefore = -1, frameAfter = 0;
+    std::uint32_t frameSwatch = 0;
+    bool ticked = false, closed = false;
+  } seen;
+  Person person([&](Person& self) {
+    const auto preview = self.Find(Name(0, 1027));
+    if (!preview) return;
+    seen.background = self.WaitForPixels(*preview, Rgb(kBackground), 1000);
+    seen.frameBefore = self.CountPixels(*preview, Rgb(kFrame));
+    if (const auto swatch = self.Find(Name(0, 1045))) seen.frameSwatch = self.Pixel(swatch->CentreX(), swatch->CentreY());
+    self.Click(Name(0, 1029));
+    seen.ticked = Active(Name(0, 1029));
+    seen.frameAfter = self.WaitForPixels(*preview, Rgb(kFrame), 100);
+    SaveSheetScreenshot(self, "layout-page-1033");
+    self.Click(Name(-1, corvane::IDOK));
+    seen.closed = self.WaitGone("corvane-sheet");
+  });
+  EXPECT_EQ(surface->OnProperty(), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_GE(seen.background, 1000) << "the preview shows the surface's background";
+  EXPECT_EQ(seen.frameBefore, 0);
+  EXPECT_GE(seen.frameAfter, 100) << "the preview shows the frame once it is ticked";
+  EXPECT_EQ(seen.frameSwatch, Rgb(kFrame));
+  EXPECT_TRUE(seen.ticked);
+  EXPECT_TRUE(seen.closed);
+  EXPECT_EQ(surface->m_dwStyle & corvane::SURFACE_DRAW_FRAME, corvane::SURFACE_DRAW_FRAME);
+}
+
+// The background swatch opens GTK's colour chooser on the surface's
+// background; the colour typed into its box reaches the swatch, the
+// preview and, on OK, the surface.  The font button opens the font chooser
+// on the surface's font; a size and underline chosen there come back in
+// points.
+TEST_F(RealSheet, TheColourAndFontChoosersReachTheSurface) {
+  corvane::test::LanguageGuard guard(1033);
+  auto surface = MakeSurface();
+  std::snprintf(surface->m_lfDefault.lfFaceName, sizeof surface->m_lfDefault.lfFaceName, "DejaVu Sans");
+  surface->m_lfDefault.lfHeight = 12;
+  surface->m_lfDefault.lfWeight = 400;
+  const corvane::COLORREF chosen = corvane::RGB(30, 160, 90);
+  struct {
+    std::string colourStart, buttonAfter;
+    std::uint32_t swatch = 0;
+    int preview = 0;
+    bool closed = false;
+  } seen;
+  Person person([&](Person& self) {
+    self.Click(Name(0, 1044));
+    if (!self.WaitFor("corvane-color")) return;
+    self.Settle();
+    const auto hex = FirstOfType("corvane-color", GTK_TYPE_ENTRY);
+    if (!hex) return;
+    seen.colourStart = OnGtkThread([] {
+      GtkWidget* dialog = FindWidget("corvane-color");
+      GtkWidget* entry = FindWidgetIn(dialog, [](GtkWidget* w) { return GTK_IS_ENTRY(w); });
+      return std::string(gtk_entry_get_text(GTK_ENTRY(entry)));
+    });
+    self.ClickAt(hex->CentreX(), hex->CentreY());
+    self.Key(XK_a, ControlMask);
+    self.Type("#1EA05A\n");
+    ClickResponse(self, "corvane-color", GTK_RESPONSE_OK);
+    self.WaitGone("corvane-color");
+    if (const auto preview = self.Find(Name(0, 1027))) seen.preview = self.WaitForPixels(*preview, Rgb(chosen), 1000);
+    if (const auto swatch = self.Find(Name(0, 1044))) seen.swatch = self.Pixel(swatch->CentreX(), swatch->CentreY());
+
+    self.Click(Name(0, 1034));
+    if (!self.WaitFor("corvane-font")) return;
+    self.Settle();
+    if (const auto size = FirstOfType("corvane-font", GTK_TYPE_SPIN_BUTTON)) {
+      self.ClickAt(size->CentreX(), size->CentreY());
+      self.Key(XK_a, ControlMask);
+      self.Type("16");
+      self.Key(XK_Tab);
+    }
+    self.Click("corvane-font-underline");
+    ClickResponse(self, "corvane-font", GTK_RESPONSE_OK);
+    self.WaitGone("corvane-font");
+    seen.buttonAfter = TextOf(Name(0, 1034));
+    self.Click(Name(-1, corvane::IDOK));
+    seen.closed = self.WaitGone("corvane-sheet");
+  });
+  EXPECT_EQ(surface->OnProperty(), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_EQ(seen.colourStart, "#0A78C8");  // the colour the surface has
+  EXPECT_EQ(seen.swatch, Rgb(chosen));
+  EXPECT_GE(seen.preview, 1000);
+  EXPECT_EQ(seen.buttonAfter, "DejaVu Sans");
+  EXPECT_TRUE(seen.closed);
+  EXPECT_EQ(surface->m_crBackground, chosen);
+  EXPECT_STREQ(surface->m_lfDefault.lfFaceName, "DejaVu Sans");
+  EXPECT_EQ(surface->m_lfDefault.lfHeight, 16);
+  EXPECT_EQ(surface->m_lfDefault.lfUnderline, 1);
+}
+
+// The cell's Icon page lists the file's icons in a real icon view (with the
+// browse button's bitmap); a click on the third icon and OK store index 2.
+// (The sample icons are one colour with their left half transparent.)
+TEST_F(RealSheet, TheIconPageShowsTheFilesIconsAndAClickChoosesOne) {
+  corvane::test::LanguageGuard guard(1033);
+  corvane::test::TempDir dir;
+  const std::string file = dir.file("three.dll");
+  const std::vector<corvane::BYTE> bytes = corvane::test::PeWithIcons(
+      {corvane::test::DibIconImage(32, 0xFFFF0000), corvane::test::DibIconImage(32, 0xFF00FF00),
+       corvane::test::DibIconImage(32, 0xFF0000FF)});
+  corvane::test::WriteFile(file, std::string(bytes.begin(), bytes.end()));
+  corvane::CHotCell cell;
+  cell.SetContainerRect(corvane::CRect(0, 0, 100, 100));
+  cell.m_strIconFile = file.c_str();
+  cell.m_nIconIndex = 0;
+  struct {
+    int items = 0, red = 0, green = 0, blue = 0;
+    bool browseBitmap = false, iconRadio = false, closed = false;
+  } seen;
+  Person person([&](Person& self) {
+    seen.iconRadio = Active(Name(0, 1041));
+    SaveSheetScreenshot(self, "cell-property-page-1033");
+    self.Click("tab:1");
+    self.Settle();
+    seen.items = OnGtkThread([] {
+      GtkWidget* list = FindWidget(Name(1, 1018));
+      GtkWidget* view = list ? gtk_bin_get_child(GTK_BIN(list)) : nullptr;
+      return view ? gtk_tree_model_iter_n_children(gtk_icon_view_get_model(GTK_ICON_VIEW(view)), nullptr) : -1;
+    });
+    seen.browseBitmap = OnGtkThread([] {
+      GtkWidget* browse = FindWidget(Name(1, 1046));
+      return browse && GTK_IS_DRAWING_AREA(gtk_bin_get_child(GTK_BIN(browse)));
+    });
+    if (const auto list = self.Find(Name(1, 1018))) {
+      seen.red = self.WaitForPixels(*list, 0xFF0000, 100);
+      seen.green = self.CountPixels(*list, 0x00FF00);
+      seen.blue = self.CountPixels(*list, 0x0000FF);
+    }
+    SaveSheetScreenshot(self, "icon-page-1033");
+    const auto third = OnGtkThread([]() -> std::optional<ScreenRect> {
+      GtkWidget* list = FindWidget(Name(1, 1018));
+      GtkWidget* view = list ? gtk_bin_get_child(GTK_BIN(list)) : nullptr;
+      if (!view) return std::nullopt;
+      GtkTreePath* path = gtk_tree_path_new_from_indices(2, -1);
+      GdkRectangle cellRect{};
+      const bool found = gtk_icon_view_get_cell_rect(GTK_ICON_VIEW(view), path, nullptr, &cellRect);
+      gtk_tree_path_free(path);
+      if (!found) return std::nullopt;
+      return ScreenRectOf(view, cellRect.x, cellRect.y, cellRect.width, cellRect.height);
+    });
+    if (third) self.ClickAt(third->CentreX(), third->CentreY());
+    self.Click(Name(-1, corvane::IDOK));
+    seen.closed = self.WaitGone("corvane-sheet");
+  });
+  EXPECT_EQ(cell.OnProperty(), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_TRUE(seen.iconRadio);
+  EXPECT_EQ(seen.items, 3);
+  EXPECT_TRUE(seen.browseBitmap);
+  EXPECT_GE(seen.red, 100);
+  EXPECT_GE(seen.green, 100);
+  EXPECT_GE(seen.blue, 100);
+  EXPECT_TRUE(seen.closed);
+  EXPECT_EQ(cell.m_nIconIndex, 2);
+}
+
+// ---------------------------------------------------------------------------
+// The picture and the window agree
+
+// Every visible control of the front page lies where the sheet picture of
+// `corvane dialog` draws it (relative to the page), in the real window.
+TEST_F(RealSheet, TheRealSheetPlacesTheControlsWhereThePictureDrawsThem) {
+  for (corvane::LANGID language : {corvane::LANGID(1033), corvane::LANGID(1028)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    corvane::test::LanguageGuard guard(language);
+    struct Placed {
+      int id;
+      corvane::CRect rect;
+    };
+    // The picture: the layout the painter uses, from a scripted run.
+    std::vector<Placed> picture;
+    {
+      corvane::CMacroAction macro;
+      auto* key = new corvane::CActionHotKey;
+      key->m_cKey = 'Q';
+      macro.Add(key);
+      corvane::ScopedDialogUser user([&picture](corvane::DialogSession& session) {
+        corvane::CPropertySheet& sheet = session.Sheet();
+        corvane::CPropertyPage* front = sheet.GetActivePage();
+        for (const auto& control : front->Controls()) {
+          if (!control->visible) continue;
+          corvane::CRect r = control->rect;
+          front->MapDialogRect(&r);
+          picture.push_back({control->id, r});
+        }
+        session.PressCancel();
+      });
+      macro.OnEditItem(0, -1);
+    }
+    ASSERT_FALSE(picture.empty());
+    // The window: each widget's place on its page.
+    std::vector<Placed> window;
+    corvane::CMacroAction macro;
+    auto* key = new corvane::CActionHotKey;
+    key->m_cKey = 'Q';
+    macro.Add(key);
+    Person person([&](Person& self) {
+      window = OnGtkThread([&picture] {
+        std::vector<Placed> placed;
+        GtkWidget* page = FindWidget("page:2");
+        for (const Placed& p : picture) {
+          GtkWidget* w = FindWidget(Name(2, p.id));
+          if (!w || !page) continue;
+          int x = 0, y = 0;
+          gtk_widget_translate_coordinates(w, page, 0, 0, &x, &y);
+          placed.push_back({p.id, corvane::CRect(x, y, x + gtk_widget_get_allocated_width(w),
+                                                 y + gtk_widget_get_allocated_height(w))});
+        }
+        return placed;
+      });
+      self.Click(Name(-1, corvane::IDCANCEL));
+    });
+    EXPECT_EQ(macro.OnEditItem(0, -1), 0);
+    person.Join();
+    ASSERT_TRUE(person.SawSheet());
+    std::size_t compared = 0;
+    for (const Placed& p : picture) {
+      if (p.id < 0) continue;  // labels without an id are matched by their id only
+      for (const Placed& w : window) {
+        if (w.id != p.id) continue;
+        ++compared;
+        SCOPED_TRACE("control " + std::to_string(p.id));
+        EXPECT_EQ(w.rect.left, p.rect.left);
+        EXPECT_EQ(w.rect.top, p.rect.top);
+        EXPECT_EQ(w.rect.Width(), p.rect.Width());
+        // A closed drop-down list is as tall as the picture draws it.
+        EXPECT_EQ(w.rect.Height(), std::min<long>(p.rect.Height(), p.id == 1082 ? 21 : p.rect.Height()));
+      }
+    }
+    EXPECT_GE(compared, 5u);
+  }
+}
+
+}  // namespace
