@@ -105,13 +105,11 @@ class SheetController final : public tk::SheetEvents {
     m_paintRequests.assign(static_cast<std::size_t>(m_sheet.GetPageCount()), -1);
     m_focus.assign(static_cast<std::size_t>(m_sheet.GetPageCount()), 0);
     m_icons.resize(static_cast<std::size_t>(m_sheet.GetPageCount()));
-    std::fprintf(stderr, "DEBUG run start\n");
     const int result = m_sheet.RunOwnWindow([this] {
       ShowAll();
       m_window->Run();
     });
     m_window.reset();
-    std::fprintf(stderr, "DEBUG run end %d\n", result);
     return result;
   }
 
@@ -123,7 +121,6 @@ class SheetController final : public tk::SheetEvents {
   }
 
   void Clicked(int page, int control) override {
-    std::fprintf(stderr, "DEBUG clicked %d %d\n", page, control);
     if (ControlState* c = Usable(page, control)) {
       if (page < 0)
         m_sheet.OnCommand(MAKEWPARAM(static_cast<WORD>(c->id), BN_CLICKED), reinterpret_cast<LPARAM>(c));
@@ -146,7 +143,6 @@ class SheetController final : public tk::SheetEvents {
   }
 
   void CloseRequested() override {
-    std::fprintf(stderr, "DEBUG close requested\n");
     if (m_sheet.IsRunning()) m_sheet.OnCommand(MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     ShowAll();
   }
