@@ -53,6 +53,19 @@ ScopedRegistryFile::~ScopedRegistryFile() {
   else
     unsetenv("CORVANE_REGISTRY");
 }
+
+namespace {
+// Tests off the private test desktop never show a window to a person: with
+// no display named, a sheet nobody plays ends at once, as they expect, even
+// when they run from a developer's own desktop.
+const bool kNoDisplay = [] {
+  if (!std::getenv("CORVANE_TEST_DESKTOP")) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+  }
+  return true;
+}();
+}  // namespace
 #endif
 
 }  // namespace corvane::test

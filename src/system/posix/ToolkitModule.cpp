@@ -1,6 +1,7 @@
 #include "system/posix/ToolkitModule.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,18 +17,31 @@ bool Named(const char* variable) {
   return value && *value;
 }
 
+bool Exists(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
+
 std::string ModulePath() {
   if (const char* path = std::getenv("CORVANE_TOOLKIT_MODULE"); path && *path) return path;
+  // Beside the library (libcorvane.so and its corvane/ folder), then where
+  // the module is installed, then where this build made it.
   Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&GetToolkit), &info) || !info.dli_fname) return std::string();
-  std::string self = info.dli_fname;
-  const std::size_t slash = self.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : self.substr(0, slash);
-  return folder + "/corvane/libcorvane-gtk.so";
+  if (dladdr(reinterpret_cast<void*>(&GetToolkit), &info) && info.dli_fname) {
+    const std::string self = info.dli_fname;
+    const std::size_t slash = self.rfind('/');
+    const std::string beside =
+        (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/corvane/libcorvane-gtk.so";
+    if (Exists(beside)) return beside;
+  }
+  for (const char* folder : {CORVANE_MODULE_INSTALL_DIR, CORVANE_MODULE_BUILD_DIR}) {
+    const std::string path = std::string(folder) + "/libcorvane-gtk.so";
+    if (Exists(path)) return path;
+  }
+  return std::string();
 }
 
 toolkit::Toolkit* Load() {
   if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return nullptr;
+  // A host that runs GTK 4 cannot load GTK 3 beside it.
+  if (dlsym(RTLD_DEFAULT, "gtk_window_set_child")) return nullptr;
   const std::string path = ModulePath();
   if (path.empty()) return nullptr;
   // The module stays loaded for the life of the process: the toolkit it

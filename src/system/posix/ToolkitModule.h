@@ -11,7 +11,8 @@ namespace corvane {
 //
 // The module is the file CORVANE_TOOLKIT_MODULE names when it is set, else
 // corvane/libcorvane-gtk.so beside the file that holds the library's code
-// (libcorvane.so, or a program built with its objects).
+// (libcorvane.so), else the one in the installed library folder's corvane/,
+// else the one this build tree made.  A process that runs GTK 4 gets none.
 toolkit::Toolkit* GetToolkit();
 
 }  // namespace corvane
