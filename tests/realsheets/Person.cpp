@@ -125,7 +125,7 @@ std::optional<ScreenRect> Person::Find(const std::string& name) {
     GtkWidget* widget = FindWidget(name);
     if (!widget) return std::nullopt;
     return ScreenRectOf(widget);
-  });
+  }, std::chrono::milliseconds(1500));  // no answer: no window runs any more
 }
 
 bool Person::WaitFor(const std::string& name, int ms) {
