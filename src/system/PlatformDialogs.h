@@ -36,6 +36,9 @@ int RunPlatformSheet(CPropertySheet& sheet);
 int RunPlatformColorDialog(CColorDialog& dialog);
 int RunPlatformFontDialog(CFontDialog& dialog);
 int RunPlatformFileDialog(CFileDialog& dialog);
+// Whether the platform can show those windows to a person here (a display
+// is there and the platform's windows work on it).
+bool CanShowPlatformWindows();
 
 // The host's window that the platform's sheets and dialogs belong to when
 // the host names one (ACTSetMainWnd; on Linux an X window's id); null: the

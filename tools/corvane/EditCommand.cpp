@@ -17,6 +17,7 @@
 #include "Commands.h"
 #include "TemplateTree.h"
 #include "corvane/Corvane.h"
+#include "system/PlatformDialogs.h"
 #include "dialogs/EditScript.h"
 #include "exports/Handle.h"
 #include "surface/HotCell.h"
@@ -44,6 +45,8 @@ const char* kEditHelp =
     "  --cell N          the sheet of the surface's N-th cell (Property, Icon)\n"
     "Example: corvane edit base.tmp --key 1 --insert 'page=Hot Key; Ctrl; key=S; OK'\n"
     "         corvane edit sample.tmt --cell 1 'font=Arial,12; color=#203040; OK'\n"
+    "Without a script (and without --preset) the real sheet opens on the\n"
+    "display for a person: OK writes the file, Cancel leaves it as it was.\n"
     "Nothing is written when the script fails, presses Cancel or builds no\n"
     "action.\n";
 
@@ -101,6 +104,8 @@ bool TakeScript(const Arguments& args, std::string& script, int& code, std::stri
     return true;
   }
   code = 2;
+  // Without one the person at the display uses the sheet.
+  if (CanShowPlatformWindows()) return true;
   error = "edit needs a script, such as 'frame color=#FF0000; OK'";
   return false;
 }
@@ -112,6 +117,12 @@ bool PlaySheet(const std::string& script, const std::function<int()>& open, std:
   std::string scriptError;
   std::vector<std::string> messages;
   int changed = 0;
+  if (script.empty()) {
+    // No script: the sheet is shown to the person at the display.
+    if (open()) return true;
+    why = "the sheet was cancelled";
+    return false;
+  }
   {
     ScopedDialogUser user([&](DialogSession& session) {
       EditScript parsed;
@@ -304,7 +315,7 @@ int RunEdit(const Words& words) {
     script = positional[1];
   } else if (preset) {
     script = "Default; OK";
-  } else {
+  } else if (!CanShowPlatformWindows()) {
     return Fail(2, inserting ? "--insert needs a script, such as 'page=Hot Key; Ctrl; key=S; OK'"
                              : "--edit needs a script or --preset N");
   }

@@ -332,6 +332,8 @@ std::string AnyCase(const std::string& pattern) {
 
 }  // namespace
 
+bool CanShowPlatformWindows() { return GetToolkit() != nullptr; }
+
 int RunPlatformSheet(CPropertySheet& sheet) {
   tk::Toolkit* kit = GetToolkit();
   if (!kit) return kNoPlatformWindow;

@@ -46,6 +46,8 @@ std::wstring PlatformFilter(const CFileDialog& dialog) {
 
 }  // namespace
 
+bool CanShowPlatformWindows() { return ::GetSystemMetrics(SM_CXSCREEN) > 0; }
+
 int RunPlatformColorDialog(CColorDialog& dialog) {
   // The sixteen custom colours last for the process, as in the class
   // library's dialog.
