@@ -9,6 +9,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define CORVANE_LSAN 1
+// GLib and GTK are built without frame pointers: the allocations made under
+// them are unwound in full, so that LeakSanitizer's reports and its
+// suppressions see where they come from.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif
 
 namespace corvane::test {
 
@@ -29,12 +39,6 @@ void Visit(GtkWidget* widget, gpointer data) {
     return;
   }
   if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), Visit, data);
-}
-
-// Our windows: a sheet and the dialogs it opens.
-bool IsOurWindow(GtkWidget* widget) {
-  const char* name = gtk_widget_get_name(widget);
-  return name && std::string(name).rfind("corvane-", 0) == 0;
 }
 
 }  // namespace
@@ -61,6 +65,18 @@ ScreenRect ScreenRectOf(GtkWidget* widget, int x, int y, int width, int height) 
   gtk_widget_translate_coordinates(widget, top, x, y, &inX, &inY);
   return ScreenRect{originX + inX, originY + inY, width < 0 ? gtk_widget_get_allocated_width(widget) : width,
                     height < 0 ? gtk_widget_get_allocated_height(widget) : height};
+}
+
+void PauseLeakChecks() {
+#ifdef CORVANE_LSAN
+  OnGtkThread([] { __lsan_disable(); });
+#endif
+}
+
+void ResumeLeakChecks() {
+#ifdef CORVANE_LSAN
+  OnGtkThread([] { __lsan_enable(); });
+#endif
 }
 
 std::string ScreenshotPath(const std::string& name) {
@@ -94,26 +110,26 @@ void Person::Join() {
 }
 
 void Person::CloseWhatIsLeft() {
-  // Dialogs first (each answers Cancel), then the sheet (its Cancel).
+  // Every dialog still open answers Cancel (the library's and those GTK's
+  // own dialogs open over them, as a chooser's error message), then the
+  // sheet is closed (its Cancel).
   for (int round = 0; round < 20; ++round) {
     const bool any = OnGtkThread([] {
-      GtkWidget* dialog = nullptr;
+      std::vector<GtkWidget*> dialogs;
       GtkWidget* sheet = nullptr;
       GList* windows = gtk_window_list_toplevels();
       for (GList* each = windows; each; each = each->next) {
         GtkWidget* w = GTK_WIDGET(each->data);
-        if (!gtk_widget_get_visible(w) || !IsOurWindow(w)) continue;
+        if (!gtk_widget_get_visible(w)) continue;
         if (std::string(gtk_widget_get_name(w)) == "corvane-sheet")
           sheet = w;
-        else
-          dialog = w;
+        else if (GTK_IS_DIALOG(w))
+          dialogs.push_back(w);
       }
       g_list_free(windows);
-      if (dialog && GTK_IS_DIALOG(dialog))
-        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-      else if (sheet)
-        gtk_window_close(GTK_WINDOW(sheet));
-      return dialog != nullptr || sheet != nullptr;
+      for (GtkWidget* dialog : dialogs) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+      if (dialogs.empty() && sheet) gtk_window_close(GTK_WINDOW(sheet));
+      return !dialogs.empty() || sheet != nullptr;
     }, std::chrono::milliseconds(1000));
     if (!any) return;
     Pause(200);
@@ -131,6 +147,14 @@ std::optional<ScreenRect> Person::Find(const std::string& name) {
 bool Person::WaitFor(const std::string& name, int ms) {
   for (int waited = 0; waited < ms; waited += 20) {
     if (Find(name)) return true;
+    Pause(20);
+  }
+  return false;
+}
+
+bool Person::WaitUntil(const std::function<bool()>& seen, int ms) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (OnGtkThread(seen, std::chrono::milliseconds(1500))) return true;
     Pause(20);
   }
   return false;

@@ -89,6 +89,8 @@ class Person {
   std::optional<ScreenRect> Find(const std::string& name);
   bool WaitFor(const std::string& name, int ms = 10000);
   bool WaitGone(const std::string& name, int ms = 10000);
+  // Waits until seen, asked on the GTK thread, answers true.
+  bool WaitUntil(const std::function<bool()>& seen, int ms = 10000);
   // Waits until the GTK thread has handled what was sent so far.
   void Settle();
   // Pixels of the screen.
@@ -111,6 +113,14 @@ class Person {
   std::thread m_thread;
   bool m_sawSheet = false;
 };
+
+// GTK 3's file chooser leaks the completions of its location box, and the
+// names it registers grow GLib's quark table, which keeps its old block on
+// purpose.  Neither is this library's: LeakSanitizer leaves out what the GTK
+// thread allocates between these two calls (made on the person's thread
+// around a chooser's use; nothing without LeakSanitizer).
+void PauseLeakChecks();
+void ResumeLeakChecks();
 
 // The folder screenshots go to: CORVANE_SCREENSHOT_DIR, else screenshots/
 // in the build folder.

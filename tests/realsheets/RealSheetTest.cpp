@@ -377,14 +377,23 @@ TEST_F(RealSheet, AFileChosenInTheFileChooserBecomesTheProgram) {
   } seen;
   corvane::CMacroAction macro;
   Person person([&](Person& self) {
+    corvane::test::PauseLeakChecks();
     self.Click(Name(0, 1097));
     if (!self.WaitFor("corvane-file")) return;
     self.Settle();
     seen.chooserTitle = WindowTitle("corvane-file");
-    // A path typed into the chooser opens its location box.
-    self.Type(program);
+    // A "/" typed into the chooser opens its location box with the "/" in
+    // it; the rest of the path goes there once it has the focus.
+    self.Type("/");
+    EXPECT_TRUE(self.WaitUntil([] {
+      GtkWidget* chooser = FindWidget("corvane-file");
+      GtkWidget* focus = chooser ? gtk_window_get_focus(GTK_WINDOW(chooser)) : nullptr;
+      return focus && GTK_IS_ENTRY(focus) && std::string(gtk_entry_get_text(GTK_ENTRY(focus))) == "/";
+    })) << "the location box";
+    self.Type(program.substr(1));
     self.Key(XK_Return);
     self.WaitGone("corvane-file");
+    corvane::test::ResumeLeakChecks();
     self.Settle();
     seen.programText = TextOf(Name(0, 1096));
     seen.startIn = TextOf(Name(0, 1098));

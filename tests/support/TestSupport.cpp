@@ -71,5 +71,9 @@ const bool kNoDisplay = [] {
 }  // namespace corvane::test
 
 // Under LeakSanitizer: fontconfig (under the raster surface's text layout)
-// keeps its font caches for the life of the process by design.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// keeps its font caches for the life of the process by design, and what a
+// shared library's constructor allocates lives as long as the process (GLib
+// leaves its first quark block behind when the table grows, on purpose, so
+// that other threads may still read it; seen in stacks that are unwound in
+// full, as the real sheets' tests do).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:_dl_init\n"; }
