@@ -83,8 +83,10 @@ struct TemporaryFile {
   }
 };
 
-// The script: from --script FILE or the second positional word.
-bool TakeScript(const Arguments& args, std::string& script, int& code, std::string& error) {
+// The script: from --script FILE or the second positional word; none
+// (nullopt) when neither is given and a person at the display plays the
+// sheet.
+bool TakeScript(const Arguments& args, std::optional<std::string>& script, int& code, std::string& error) {
   const std::vector<std::string>& positional = args.Positional();
   if (auto file = args.Value("script")) {
     if (positional.size() > 1) {
@@ -92,7 +94,8 @@ bool TakeScript(const Arguments& args, std::string& script, int& code, std::stri
       error = "give the script either in quotes or with --script, not both";
       return false;
     }
-    if (!ReadText(*file, script)) {
+    script.emplace();
+    if (!ReadText(*file, *script)) {
       code = 1;
       error = "cannot read the script file " + *file;
       return false;
@@ -105,19 +108,21 @@ bool TakeScript(const Arguments& args, std::string& script, int& code, std::stri
   }
   code = 2;
   // Without one the person at the display uses the sheet.
+  script.reset();
   if (CanShowPlatformWindows()) return true;
   error = "edit needs a script, such as 'frame color=#FF0000; OK'";
   return false;
 }
 
-// Plays the sheet that open() shows with the script as its user, and says
-// on standard error what the sheet's message boxes said; false with the
-// reason when the sheet did not end with OK.
-bool PlaySheet(const std::string& script, const std::function<int()>& open, std::string& why) {
+// Plays the sheet that open() shows with the script as its user (without
+// one, the person at the display uses it), and says on standard error what
+// the sheet's message boxes said; false with the reason when the sheet did
+// not end with OK.
+bool PlaySheet(const std::optional<std::string>& script, const std::function<int()>& open, std::string& why) {
   std::string scriptError;
   std::vector<std::string> messages;
   int changed = 0;
-  if (script.empty()) {
+  if (!script) {
     // No script: the sheet is shown to the person at the display.
     if (open()) return true;
     why = "the sheet was cancelled";
@@ -127,7 +132,7 @@ bool PlaySheet(const std::string& script, const std::function<int()>& open, std:
     ScopedDialogUser user([&](DialogSession& session) {
       EditScript parsed;
       std::string error;
-      if (parsed.Parse(script, error)) parsed.Run(session, error);
+      if (parsed.Parse(*script, error)) parsed.Run(session, error);
       if (!session.Ended()) session.PressCancel();
       for (const MessageRecord& message : session.Messages()) messages.emplace_back(message.text.GetString());
       if (!error.empty()) scriptError = error;
@@ -210,7 +215,8 @@ int RunEditSurface(const Arguments& args) {
   const std::vector<std::string>& positional = args.Positional();
   if (positional.empty()) return Fail(2, "edit needs a surface file (see corvane edit --help)");
   if (positional.size() > 2) return Fail(2, "edit takes a surface file and one script (put the script in quotes)");
-  std::string script, error;
+  std::optional<std::string> script;
+  std::string error;
   int code = 0;
   if (!TakeScript(args, script, code, error)) return Fail(code, error);
 
@@ -307,10 +313,11 @@ int RunEdit(const Words& words) {
   if (preset && inserting) return Fail(2, "--preset goes with --edit: a new action opens without preset");
   if (atPosition && !inserting) return Fail(2, "--at goes with --insert");
 
-  std::string script;
+  std::optional<std::string> script;
   if (auto file = args.Value("script")) {
     if (positional.size() > 1) return Fail(2, "give the script either in quotes or with --script, not both");
-    if (!ReadText(*file, script)) return Fail(1, "cannot read the script file " + *file);
+    script.emplace();
+    if (!ReadText(*file, *script)) return Fail(1, "cannot read the script file " + *file);
   } else if (positional.size() > 1) {
     script = positional[1];
   } else if (preset) {
