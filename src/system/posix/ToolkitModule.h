@@ -1,7 +1,7 @@
 // Finding and loading the toolkit module (Toolkit.h) on need.
 #pragma once
 
-#include "system/posix/Toolkit.h"
+#include "system/Toolkit.h"
 
 namespace corvane {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "system/posix/Toolkit.h"
+#include "system/Toolkit.h"
 
 namespace corvane::gtk {
 

@@ -3,7 +3,7 @@
 // the windows it shows.  It works inside a host that runs GTK itself (the
 // windows run a nested main loop, as GTK's own dialogs do) and in a plain
 // process, where it opens the display itself.
-#include "gtk/GtkToolkit.h"
+#include "system/gtk/GtkToolkit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // controls at the pixel positions the library gives, and the sheet's buttons
 // below.  The window holds no behaviour: each action of the person goes to
 // SheetEvents and the library answers with what to show (Show).
-#include "gtk/GtkToolkit.h"
+#include "system/gtk/GtkToolkit.h"
 
 #include <algorithm>
 #include <cstring>
