@@ -130,7 +130,7 @@ void Person::CloseWhatIsLeft() {
       for (GtkWidget* dialog : dialogs) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
       if (dialogs.empty() && sheet) gtk_window_close(GTK_WINDOW(sheet));
       return !dialogs.empty() || sheet != nullptr;
-    }, std::chrono::milliseconds(1000));
+    });
     if (!any) return;
     Pause(200);
   }
@@ -141,7 +141,7 @@ std::optional<ScreenRect> Person::Find(const std::string& name) {
     GtkWidget* widget = FindWidget(name);
     if (!widget) return std::nullopt;
     return ScreenRectOf(widget);
-  }, std::chrono::milliseconds(1500));  // no answer: no window runs any more
+  });
 }
 
 bool Person::WaitFor(const std::string& name, int ms) {
@@ -154,7 +154,7 @@ bool Person::WaitFor(const std::string& name, int ms) {
 
 bool Person::WaitUntil(const std::function<bool()>& seen, int ms) {
   for (int waited = 0; waited < ms; waited += 20) {
-    if (OnGtkThread(seen, std::chrono::milliseconds(1500))) return true;
+    if (OnGtkThread(seen)) return true;
     Pause(20);
   }
   return false;
@@ -172,7 +172,7 @@ void Person::Settle() {
   XSync(m_display, False);
   for (int i = 0; i < 3; ++i) {
     Pause(30);
-    OnGtkThread([] {}, std::chrono::milliseconds(500));
+    OnGtkThread([] {});
   }
 }
 

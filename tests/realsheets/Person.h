@@ -27,25 +27,42 @@ struct ScreenRect {
   int CentreY() const { return y + height / 2; }
 };
 
+// Whether a main loop runs GTK's events now (a sheet or a dialog is open):
+// the running loop owns GLib's main context.
+inline bool GtkLoopRuns() {
+  GMainContext* context = g_main_context_default();
+  if (!g_main_context_acquire(context)) return true;
+  g_main_context_release(context);
+  return false;
+}
+
 // Runs f on the GTK thread (the one in the modal loop) and answers its
-// result; the result's default when the GTK thread has not run it within
-// 10 s (nothing runs GTK: no window is open).
+// result; the result's default at once when no loop runs GTK (no window is
+// open, or the last one has just closed), or when the GTK thread has not run
+// it within the bound.
 template <class F>
 auto OnGtkThread(F f, std::chrono::milliseconds bound = std::chrono::seconds(10)) -> decltype(f()) {
   using Result = decltype(f());
   using Value = std::conditional_t<std::is_void_v<Result>, bool, Result>;
+  enum { kPending, kTaken, kAbandoned };
   struct Call {
     F f;
     std::promise<Value> promise;
-    std::atomic<bool> abandoned{false};  // the caller stopped waiting: do nothing
+    // Pending, then either taken by the GTK thread or given up by the caller.
+    std::atomic<int> state{kPending};
   };
+  const auto unanswered = [] {
+    if constexpr (!std::is_void_v<Result>) return Result{};
+  };
+  if (!GtkLoopRuns()) return unanswered();
   auto call = std::make_shared<Call>(std::move(f));
   auto future = call->promise.get_future();
   g_idle_add_full(
       G_PRIORITY_DEFAULT_IDLE,  // after the events and redraws already due
       [](gpointer data) -> gboolean {
         auto* c = static_cast<std::shared_ptr<Call>*>(data);
-        if ((*c)->abandoned) return G_SOURCE_REMOVE;
+        int pending = kPending;
+        if (!(*c)->state.compare_exchange_strong(pending, kTaken)) return G_SOURCE_REMOVE;
         if constexpr (std::is_void_v<Result>) {
           (*c)->f();
           (*c)->promise.set_value(true);
@@ -55,10 +72,13 @@ auto OnGtkThread(F f, std::chrono::milliseconds bound = std::chrono::seconds(10)
         return G_SOURCE_REMOVE;
       },
       new std::shared_ptr<Call>(call), [](gpointer data) { delete static_cast<std::shared_ptr<Call>*>(data); });
-  if (future.wait_for(bound) != std::future_status::ready) {
-    call->abandoned = true;
-    if constexpr (std::is_void_v<Result>) return;
-    else return Result{};
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (future.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    if (std::chrono::steady_clock::now() < deadline && GtkLoopRuns()) continue;
+    int pending = kPending;
+    if (call->state.compare_exchange_strong(pending, kAbandoned)) return unanswered();
+    future.wait();  // the GTK thread has taken it: it ends soon
+    break;
   }
   if constexpr (std::is_void_v<Result>) future.get();
   else return future.get();
