@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "container/ProfileValue.h"
 #include "corvane/ListCtrl.h"
 #include "system/Desktop.h"
+#include "system/DesktopLog.h"
 #include "system/Profile.h"
 #include "system/Registry.h"
 #include "system/Resources.h"
@@ -263,9 +266,22 @@ UINT CMacroAction::PlaybackThread(LPVOID param) {
   UINT played = 0;
   if (macro->m_hTargetWnd) {
     const int count = static_cast<int>(macro->m_children.size());
-    for (int i = 0; i < count; ++i) {
-      Sleep(kMacroActionPause);
-      if (CAction* action = macro->ActionAt(i)) action->Execute(macro->m_hTargetWnd);
+    try {
+      for (int i = 0; i < count; ++i) {
+        Sleep(kMacroActionPause);
+        if (CAction* action = macro->ActionAt(i)) action->Execute(macro->m_hTargetWnd);
+        // No action leaves a key down on purpose: whatever a failed one
+        // left is released before the next one plays.
+        ReleaseHeldInput();
+      }
+    } catch (const std::exception& error) {
+      // The rest of the macro is not played: its keys were meant to follow
+      // what failed.
+      ReleaseHeldInput();
+      ReportDesktopProblem(std::string("a macro's playback stopped: ") + error.what());
+    } catch (...) {
+      ReleaseHeldInput();
+      ReportDesktopProblem("a macro's playback stopped on an unknown exception");
     }
     played = 1;
   }

@@ -1,11 +1,42 @@
 #include "system/Desktop.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace corvane {
 namespace {
 
 std::atomic<DesktopBackend*> g_currentBackend{nullptr};
+
+// What this thread pressed and has not released, oldest first.
+thread_local std::vector<HeldInput> t_held;
+
+void NoteKey(BYTE vk, BYTE scan, DWORD flags) {
+  auto same = [vk](const HeldInput& held) { return !held.button && held.code == vk; };
+  auto it = std::find_if(t_held.rbegin(), t_held.rend(), same);
+  if (flags & KEYEVENTF_KEYUP) {
+    if (it != t_held.rend()) t_held.erase(std::next(it).base());
+  } else if (it == t_held.rend()) {
+    t_held.push_back({false, vk, scan, flags & KEYEVENTF_EXTENDEDKEY});
+  }
+}
+
+constexpr std::pair<DWORD, DWORD> kMouseButtons[] = {
+    {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
+    {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
+    {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
+};
+
+void NoteButtons(DWORD flags) {
+  for (const auto& [down, up] : kMouseButtons) {
+    auto same = [down = down](const HeldInput& held) { return held.button && held.code == down; };
+    auto it = std::find_if(t_held.begin(), t_held.end(), same);
+    if ((flags & down) && it == t_held.end()) t_held.push_back({true, down, 0, 0});
+    it = std::find_if(t_held.begin(), t_held.end(), same);
+    if ((flags & up) && it != t_held.end()) t_held.erase(it);
+  }
+}
 
 DesktopBackend& DefaultBackend() {
   // Made once, on first use, and kept for the life of the process: playback
@@ -27,10 +58,12 @@ DesktopBackend* SetDesktopBackend(DesktopBackend* backend) {
 }
 
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extraInfo) {
+  NoteKey(vk, scan, flags);
   GetDesktopBackend().KeybdEvent(vk, scan, flags, extraInfo);
 }
 SHORT VkKeyScanA(CHAR ch) { return GetDesktopBackend().VkKeyScanChar(ch); }
 void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extraInfo) {
+  NoteButtons(flags);
   GetDesktopBackend().MouseEvent(flags, dx, dy, data, extraInfo);
 }
 
@@ -65,6 +98,24 @@ BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags) {
 }
 
 void Sleep(DWORD milliseconds) { GetDesktopBackend().Sleep(milliseconds); }
+
+void ReleaseHeldInput() {
+  // Taken first: the releases below go through keybd_event and mouse_event,
+  // which would otherwise edit the list being walked.
+  std::vector<HeldInput> held;
+  held.swap(t_held);
+  for (auto it = held.rbegin(); it != held.rend(); ++it) {
+    if (it->button) {
+      for (const auto& [down, up] : kMouseButtons)
+        if (it->code == down) mouse_event(up, 0, 0, 0, 0);
+    } else {
+      keybd_event(static_cast<BYTE>(it->code), it->scan, it->flags | KEYEVENTF_KEYUP, 0);
+    }
+  }
+  GetDesktopBackend().ReleaseHeldInput();
+}
+
+std::vector<HeldInput> HeldInputOfThisThread() { return t_held; }
 void GetLocalTime(LPSYSTEMTIME time) {
   if (time) GetDesktopBackend().GetLocalTime(time);
 }

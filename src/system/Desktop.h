@@ -2,8 +2,9 @@
 // focus, the clipboard and its global memory blocks, logging off, the shell,
 // sounds, sleeping and the local time.  Subsystem code calls the free
 // functions below by their Win32 names; each forwards to the current
-// DesktopBackend, which is chosen at start-up (the recording backend by
-// default on Linux, the real one on Windows) and can be replaced at any time.
+// DesktopBackend, which is chosen at start-up (the real desktop: X11 on
+// Linux, the platform on Windows; the recording backend when a host asks for
+// a dry run) and can be replaced at any time.
 //
 // A translation unit that also includes <windows.h> (only the Win32 backend
 // does) must include this header first: the Win32 headers define some of these
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "system/Win32.h"
 
@@ -73,7 +75,10 @@ constexpr DWORD MOUSEEVENTF_RIGHTDOWN = 0x0008;
 constexpr DWORD MOUSEEVENTF_RIGHTUP = 0x0010;
 constexpr DWORD MOUSEEVENTF_MIDDLEDOWN = 0x0020;
 constexpr DWORD MOUSEEVENTF_MIDDLEUP = 0x0040;
+constexpr DWORD MOUSEEVENTF_XDOWN = 0x0080;
+constexpr DWORD MOUSEEVENTF_XUP = 0x0100;
 constexpr DWORD MOUSEEVENTF_WHEEL = 0x0800;
+constexpr DWORD MOUSEEVENTF_HWHEEL = 0x1000;
 constexpr DWORD MOUSEEVENTF_ABSOLUTE = 0x8000;
 
 // Window messages.
@@ -176,6 +181,23 @@ BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
 void Sleep(DWORD milliseconds);
 void GetLocalTime(LPSYSTEMTIME time);
 
+// Releases, newest first, every key and mouse button that the calling thread
+// pressed through keybd_event and mouse_event and has not released (each
+// release is an ordinary keybd_event or mouse_event call), then whatever the
+// current backend itself still holds for this thread.  Playback calls it
+// after every action, so that neither a failed action nor an exception
+// leaves a key down.
+void ReleaseHeldInput();
+// The keys (virtual-key codes) and mouse buttons (MOUSEEVENTF_*DOWN bits) the
+// calling thread holds down, oldest first.
+struct HeldInput {
+  bool button;
+  DWORD code;  // the virtual-key code, or the button's down bit
+  BYTE scan;   // for a key: the scan code it went down with
+  DWORD flags; // for a key: KEYEVENTF_EXTENDEDKEY when it went down so
+};
+std::vector<HeldInput> HeldInputOfThisThread();
+
 // Window handles are numbers to the library; these convert both ways.
 inline HWND WindowFromNumber(std::uintptr_t number) { return reinterpret_cast<HWND>(number); }
 inline std::uintptr_t NumberFromWindow(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
@@ -215,6 +237,14 @@ class DesktopBackend {
 
   virtual void Sleep(DWORD milliseconds) = 0;
   virtual void GetLocalTime(LPSYSTEMTIME time) = 0;
+
+  // Releases what the backend pressed on its own for the calling thread (a
+  // modifier it holds for a message it turned into keys).  Nothing by default.
+  virtual void ReleaseHeldInput() {}
+  // For a host about to exit: waits, at most that long, until the desktop no
+  // longer needs this process (a clipboard text it owns has been fetched by
+  // a paste or handed to a clipboard manager).  Answers at once by default.
+  virtual void HandOverClipboard(DWORD milliseconds) { (void)milliseconds; }
 };
 
 // The backend the free functions use.  The first call makes the platform's

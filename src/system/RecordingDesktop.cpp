@@ -12,148 +12,14 @@
 #include "system/UsKeyboardLayout.h"
 
 namespace corvane {
-namespace {
-
-using Args = std::vector<std::pair<std::string, RecordingDesktop::Value>>;
-
-RecordingDesktop::Value Unsigned(std::uint64_t value) { return value; }
-RecordingDesktop::Value Signed(std::int64_t value) { return value; }
-RecordingDesktop::Value Window(HWND window) { return static_cast<std::uint64_t>(NumberFromWindow(window)); }
-// Message parameters are 32-bit values on the desktop this format describes.
-RecordingDesktop::Value Param32(std::uint64_t value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)); }
-RecordingDesktop::Value TextOrNull(LPCSTR text) {
-  if (!text) return nullptr;
-  return std::string(text);
-}
-
-// Length of the valid UTF-8 sequence at text[i], or 0 when it is not valid.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;       // no overlong forms
-    if (lead == 0xED) high = 0x9F;      // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;       // no overlong forms
-    if (lead == 0xF4) high = 0x8F;      // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
-
-void AppendValue(std::string& out, const RecordingDesktop::Value& value) {
-  if (std::holds_alternative<std::nullptr_t>(value)) {
-    out += "null";
-  } else if (const auto* s = std::get_if<std::int64_t>(&value)) {
-    out += std::to_string(*s);
-  } else if (const auto* u = std::get_if<std::uint64_t>(&value)) {
-    out += std::to_string(*u);
-  } else {
-    AppendJsonString(out, std::get<std::string>(value));
-  }
-}
-
-}  // namespace
-
-void AppendJsonString(std::string& out, const std::string& text) {
-  static const char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {
-      if (std::size_t length = Utf8SequenceLength(text, i)) {
-        out.append(text, i, length);
-        i += length;
-      } else {
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-        ++i;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-    ++i;
-  }
-  out += '"';
-}
-
-// ---- Call
-
-const RecordingDesktop::Value* RecordingDesktop::Call::Find(const std::string& name) const {
-  for (const auto& [key, value] : args)
-    if (key == name) return &value;
-  return nullptr;
-}
-
-std::int64_t RecordingDesktop::Call::Number(const std::string& name) const {
-  const Value* value = Find(name);
-  if (!value) return 0;
-  if (const auto* s = std::get_if<std::int64_t>(value)) return *s;
-  if (const auto* u = std::get_if<std::uint64_t>(value)) return static_cast<std::int64_t>(*u);
-  return 0;
-}
-
-std::string RecordingDesktop::Call::Text(const std::string& name) const {
-  const Value* value = Find(name);
-  if (!value) return {};
-  if (const auto* s = std::get_if<std::string>(value)) return *s;
-  return {};
-}
-
-std::string RecordingDesktop::Call::ToJson() const {
-  std::string out = "{\"t\":";
-  out += std::to_string(t);
-  out += ",\"fn\":";
-  AppendJsonString(out, fn);
-  for (const auto& [key, value] : args) {
-    out += ',';
-    AppendJsonString(out, key);
-    out += ':';
-    AppendValue(out, value);
-  }
-  out += '}';
-  return out;
-}
 
 // ---- The record
 
 RecordingDesktop::RecordingDesktop() = default;
 RecordingDesktop::~RecordingDesktop() = default;
 
-void RecordingDesktop::Record(const char* fn, Args args) {
-  Call call;
+void RecordingDesktop::Record(Call call) {
   call.t = m_clock;
-  call.fn = fn;
-  call.args = std::move(args);
   if (m_stream) {
     std::string line = call.ToJson();
     line += '\n';
@@ -296,17 +162,13 @@ std::string RecordingDesktop::ClipboardText() const {
   return m_clipboardText;
 }
 
-std::size_t RecordingDesktop::LiveMemoryBlocks() const {
-  std::lock_guard lock(m_mutex);
-  return m_blocks.size();
-}
+std::size_t RecordingDesktop::LiveMemoryBlocks() const { return m_memory.Live(); }
 
 // ---- Keyboard and mouse
 
 void RecordingDesktop::KeybdEvent(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extraInfo) {
   std::lock_guard lock(m_mutex);
-  Record("keybd_event", {{"vk", Unsigned(vk)}, {"scan", Unsigned(scan)}, {"flags", Unsigned(flags)},
-                         {"extrainfo", Unsigned(extraInfo)}});
+  Record(trace::KeybdEvent(vk, scan, flags, extraInfo));
   m_keyDown[vk] = (flags & KEYEVENTF_KEYUP) == 0;
 }
 
@@ -314,11 +176,7 @@ SHORT RecordingDesktop::VkKeyScanChar(CHAR ch) { return UsLayoutVkKeyScan(ch); }
 
 void RecordingDesktop::MouseEvent(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extraInfo) {
   std::lock_guard lock(m_mutex);
-  Record("mouse_event", {{"flags", Unsigned(flags)},
-                         {"dx", Signed(static_cast<std::int32_t>(dx))},
-                         {"dy", Signed(static_cast<std::int32_t>(dy))},
-                         {"data", Signed(static_cast<std::int32_t>(data))},
-                         {"extrainfo", Unsigned(extraInfo)}});
+  Record(trace::MouseEvent(flags, dx, dy, data, extraInfo));
   // A down and an up of the same button in one event leave it up.
   constexpr std::pair<DWORD, DWORD> kButtons[] = {
       {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
@@ -340,7 +198,7 @@ HWND RecordingDesktop::GetForegroundWindow() {
 
 BOOL RecordingDesktop::SetForegroundWindow(HWND window) {
   std::lock_guard lock(m_mutex);
-  Record("SetForegroundWindow", {{"hwnd", Window(window)}});
+  Record(trace::SetForegroundWindow(window));
   if (!window) return FALSE;
   m_foreground = window;
   return TRUE;
@@ -358,23 +216,19 @@ BOOL RecordingDesktop::IsZoomed(HWND window) {
 
 LRESULT RecordingDesktop::SendWindowMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   std::lock_guard lock(m_mutex);
-  Record("SendMessageA", {{"hwnd", Window(window)}, {"msg", Unsigned(msg)},
-                          {"wparam", Param32(static_cast<std::uint64_t>(wParam))},
-                          {"lparam", Param32(static_cast<std::uint64_t>(lParam))}});
+  Record(trace::SendMessage(window, msg, wParam, lParam));
   return m_sendResult;
 }
 
 BOOL RecordingDesktop::PostWindowMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   std::lock_guard lock(m_mutex);
-  Record("PostMessageA", {{"hwnd", Window(window)}, {"msg", Unsigned(msg)},
-                          {"wparam", Param32(static_cast<std::uint64_t>(wParam))},
-                          {"lparam", Param32(static_cast<std::uint64_t>(lParam))}});
+  Record(trace::PostMessage(window, msg, wParam, lParam));
   return TRUE;
 }
 
 BOOL RecordingDesktop::ExitWindowsEx(UINT flags, DWORD reason) {
   std::lock_guard lock(m_mutex);
-  Record("ExitWindowsEx", {{"flags", Unsigned(flags)}, {"reason", Unsigned(reason)}});
+  Record(trace::ExitWindowsEx(flags, reason));
   return m_exitResult;
 }
 
@@ -382,7 +236,7 @@ BOOL RecordingDesktop::ExitWindowsEx(UINT flags, DWORD reason) {
 
 BOOL RecordingDesktop::OpenClipboard(HWND newOwner) {
   std::lock_guard lock(m_mutex);
-  Record("OpenClipboard", {{"hwnd", Window(newOwner)}});
+  Record(trace::OpenClipboard(newOwner));
   if (!m_clipboardAvailable) return FALSE;
   m_clipboardOpen = true;
   return TRUE;
@@ -390,7 +244,7 @@ BOOL RecordingDesktop::OpenClipboard(HWND newOwner) {
 
 BOOL RecordingDesktop::EmptyClipboard() {
   std::lock_guard lock(m_mutex);
-  Record("EmptyClipboard", {});
+  Record(trace::EmptyClipboard());
   if (!m_clipboardOpen) return FALSE;
   m_clipboardFormat = 0;
   m_clipboardText.clear();
@@ -399,24 +253,17 @@ BOOL RecordingDesktop::EmptyClipboard() {
 
 HANDLE RecordingDesktop::SetClipboardData(UINT format, HANDLE memory) {
   std::lock_guard lock(m_mutex);
-  auto it = memory ? m_blocks.find(memory) : m_blocks.end();
-  Value text = nullptr;
-  if (it != m_blocks.end()) {
-    const std::vector<char>& bytes = it->second->bytes;
-    auto end = std::find(bytes.begin(), bytes.end(), '\0');
-    text = std::string(bytes.begin(), end);
-  }
-  Record("SetClipboardData", {{"format", Unsigned(format)}, {"text", text}});
-  if (!m_clipboardOpen || it == m_blocks.end()) return nullptr;
+  const std::optional<std::string> text = m_memory.Text(memory);
+  Record(trace::SetClipboardData(format, text ? &*text : nullptr));
+  if (!m_clipboardOpen || !text) return nullptr;
   m_clipboardFormat = format;
-  m_clipboardText = std::get<std::string>(text);
-  m_blocks.erase(it);  // the clipboard owns the block now
+  m_clipboardText = *m_memory.Take(memory);  // the clipboard owns the block now
   return memory;
 }
 
 BOOL RecordingDesktop::CloseClipboard() {
   std::lock_guard lock(m_mutex);
-  Record("CloseClipboard", {});
+  Record(trace::CloseClipboard());
   if (!m_clipboardOpen) return FALSE;
   m_clipboardOpen = false;
   return TRUE;
@@ -424,58 +271,27 @@ BOOL RecordingDesktop::CloseClipboard() {
 
 HGLOBAL RecordingDesktop::GlobalAlloc(UINT flags, SIZE_T bytes) {
   std::lock_guard lock(m_mutex);
-  Record("GlobalAlloc", {{"flags", Unsigned(flags)}, {"bytes", Unsigned(bytes)}});
+  Record(trace::GlobalAlloc(flags, bytes));
   if (!m_memoryAvailable) return nullptr;
-  auto block = std::make_unique<MemoryBlock>();
-  try {
-    block->bytes.assign(bytes, '\0');  // always zeroed, GMEM_ZEROINIT or not
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  } catch (const std::length_error&) {
-    return nullptr;
-  }
-  HGLOBAL handle = block.get();
-  m_blocks.emplace(handle, std::move(block));
-  return handle;
+  return m_memory.Alloc(bytes);
 }
 
-LPVOID RecordingDesktop::GlobalLock(HGLOBAL memory) {
-  std::lock_guard lock(m_mutex);
-  auto it = memory ? m_blocks.find(memory) : m_blocks.end();
-  if (it == m_blocks.end() || it->second->bytes.empty()) return nullptr;
-  ++it->second->locks;
-  return it->second->bytes.data();
-}
-
-BOOL RecordingDesktop::GlobalUnlock(HGLOBAL memory) {
-  std::lock_guard lock(m_mutex);
-  auto it = memory ? m_blocks.find(memory) : m_blocks.end();
-  if (it == m_blocks.end() || it->second->locks == 0) return FALSE;
-  return --it->second->locks > 0;
-}
-
-HGLOBAL RecordingDesktop::GlobalFree(HGLOBAL memory) {
-  std::lock_guard lock(m_mutex);
-  auto it = memory ? m_blocks.find(memory) : m_blocks.end();
-  if (it == m_blocks.end()) return memory;
-  m_blocks.erase(it);
-  return nullptr;
-}
+LPVOID RecordingDesktop::GlobalLock(HGLOBAL memory) { return m_memory.Lock(memory); }
+BOOL RecordingDesktop::GlobalUnlock(HGLOBAL memory) { return m_memory.Unlock(memory); }
+HGLOBAL RecordingDesktop::GlobalFree(HGLOBAL memory) { return m_memory.Free(memory); }
 
 // ---- Shell, sound, time
 
 HINSTANCE RecordingDesktop::ShellExecuteFile(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                              LPCSTR directory, INT showCommand) {
   std::lock_guard lock(m_mutex);
-  Record("ShellExecuteA", {{"hwnd", Window(window)}, {"verb", TextOrNull(verb)}, {"file", TextOrNull(file)},
-                           {"params", TextOrNull(parameters)}, {"dir", TextOrNull(directory)},
-                           {"show", Signed(showCommand)}});
+  Record(trace::ShellExecute(window, verb, file, parameters, directory, showCommand));
   return reinterpret_cast<HINSTANCE>(m_shellResult);
 }
 
 BOOL RecordingDesktop::PlaySoundName(LPCSTR sound, HMODULE, DWORD flags) {
   std::lock_guard lock(m_mutex);
-  Record("PlaySoundA", {{"sound", TextOrNull(sound)}, {"flags", Unsigned(flags)}});
+  Record(trace::PlaySound(sound, flags));
   // A synchronous call returns when its sound has ended; a null sound only
   // stops what plays.
   if (sound && (flags & SND_ASYNC) == 0) m_clock += m_soundDuration;
@@ -484,7 +300,7 @@ BOOL RecordingDesktop::PlaySoundName(LPCSTR sound, HMODULE, DWORD flags) {
 
 void RecordingDesktop::Sleep(DWORD milliseconds) {
   std::lock_guard lock(m_mutex);
-  Record("Sleep", {{"ms", Unsigned(milliseconds)}});
+  Record(trace::Sleep(milliseconds));
   m_clock += milliseconds;
 }
 
@@ -495,25 +311,7 @@ void RecordingDesktop::GetLocalTime(LPSYSTEMTIME time) {
     *time = m_localTime;
     return;
   }
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  // std::localtime shares one buffer; the lock above keeps this backend's own
-  // calls apart, and nothing else in the library calls it.
-  const std::tm* local = std::localtime(&seconds);
-  if (!local) {
-    *time = SYSTEMTIME{1970, 1, 4, 1, 0, 0, 0, 0};
-    return;
-  }
-  time->wYear = static_cast<WORD>(local->tm_year + 1900);
-  time->wMonth = static_cast<WORD>(local->tm_mon + 1);
-  time->wDayOfWeek = static_cast<WORD>(local->tm_wday);
-  time->wDay = static_cast<WORD>(local->tm_mday);
-  time->wHour = static_cast<WORD>(local->tm_hour);
-  time->wMinute = static_cast<WORD>(local->tm_min);
-  time->wSecond = static_cast<WORD>(local->tm_sec);
-  time->wMilliseconds = static_cast<WORD>(millis);
+  ReadClockLocalTime(*time);
 }
 
 }  // namespace corvane

@@ -28,29 +28,15 @@
 #include <vector>
 
 #include "system/Desktop.h"
+#include "system/DesktopTrace.h"
+#include "system/GlobalMemory.h"
 
 namespace corvane {
 
 class RecordingDesktop : public DesktopBackend {
  public:
-  // One argument value: null (a text the caller did not pass), a signed or an
-  // unsigned number, or a text (8-bit, normally UTF-8).
-  using Value = std::variant<std::nullptr_t, std::int64_t, std::uint64_t, std::string>;
-
-  struct Call {
-    std::uint64_t t = 0;  // virtual milliseconds since the record started
-    std::string fn;       // the Win32 function name
-    std::vector<std::pair<std::string, Value>> args;  // in the order of the parameters
-
-    // The argument of that name, or null when the call has none.
-    const Value* Find(const std::string& name) const;
-    // The argument as a number (0 when missing, null or a text).
-    std::int64_t Number(const std::string& name) const;
-    // The argument as a text (empty when missing, null or a number).
-    std::string Text(const std::string& name) const;
-    // The call as one JSON object, without a line break.
-    std::string ToJson() const;
-  };
+  using Value = DesktopCall::Value;
+  using Call = DesktopCall;
 
   RecordingDesktop();
   ~RecordingDesktop() override;
@@ -134,13 +120,8 @@ class RecordingDesktop : public DesktopBackend {
   void GetLocalTime(LPSYSTEMTIME time) override;
 
  private:
-  struct MemoryBlock {
-    std::vector<char> bytes;
-    int locks = 0;
-  };
-
   // Appends a call at the current time; the caller holds m_mutex.
-  void Record(const char* fn, std::vector<std::pair<std::string, Value>> args);
+  void Record(Call call);
 
   mutable std::mutex m_mutex;
   std::deque<Call> m_calls;
@@ -160,7 +141,7 @@ class RecordingDesktop : public DesktopBackend {
   std::string m_clipboardText;
 
   bool m_memoryAvailable = true;
-  std::unordered_map<HGLOBAL, std::unique_ptr<MemoryBlock>> m_blocks;
+  GlobalMemoryTable m_memory;
 
   bool m_fixedTime = false;
   SYSTEMTIME m_localTime{};
@@ -169,11 +150,6 @@ class RecordingDesktop : public DesktopBackend {
   BOOL m_exitResult = TRUE;
   LRESULT m_sendResult = 0;
 };
-
-// Writes text as a JSON string (quotes included): UTF-8 passes through,
-// quotes, backslashes and control characters are escaped, and each byte that
-// is not part of valid UTF-8 becomes \u00XX with that byte's value.
-void AppendJsonString(std::string& out, const std::string& text);
 
 // Parses "YYYY-MM-DD HH:MM:SS" (the day of the week is computed).
 bool ParseLocalTime(const char* text, SYSTEMTIME& time);

@@ -133,6 +133,8 @@ DesktopBackend* CreateDefaultDesktopBackend() { return new Win32Desktop; }
 
 bool DefaultDesktopActs() { return true; }
 
+std::string DefaultDesktopProblem() { return std::string(); }
+
 bool ShareForegroundInput() {
   ::HWND foreground = ::GetForegroundWindow();
   if (!foreground) return false;

@@ -1,0 +1,26 @@
+// corvane-test-holdkeys: presses Ctrl and Shift and the left mouse button
+// through the X11 desktop, prints "held", and waits to be ended by a signal:
+// the release tests end it with SIGTERM, SIGINT or SIGKILL.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "system/Desktop.h"
+#include "system/linux/X11Desktop.h"
+
+int main() {
+  using namespace corvane;
+  std::string problem;
+  std::unique_ptr<X11Desktop> desktop = X11Desktop::Open(nullptr, problem);
+  if (!desktop) {
+    std::fprintf(stderr, "corvane-test-holdkeys: %s\n", problem.c_str());
+    return 2;
+  }
+  ScopedDesktopBackend scope(*desktop);
+  keybd_event(VK_CONTROL, 0, 0, 0);
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  std::printf("held\n");
+  std::fflush(stdout);
+  for (;;) pause();
+}
