@@ -75,7 +75,10 @@ void ReadClockLocalTime(SYSTEMTIME& time) {
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm local{};
 #if defined(_WIN32)
-  const bool ok = localtime_s(&local, &seconds) == 0;
+  // The platform's localtime keeps its result per thread.
+  const std::tm* shared = std::localtime(&seconds);
+  const bool ok = shared != nullptr;
+  if (ok) local = *shared;
 #else
   const bool ok = localtime_r(&seconds, &local) != nullptr;
 #endif
