@@ -104,6 +104,49 @@ TEST_F(X11Test, TheClipboardAnswersTargetsLatin1AndLargeTextsInPieces) {
   EXPECT_TRUE(FromHex(answer.substr(12, answer.size() - 13)) == large);
 }
 
+// The text of the clipboard as another program reads it ("refused" when the
+// owner refuses).
+std::string FetchClipboard(const std::string& folder, const std::string& target) {
+  const std::string out = folder + "/fetched";
+  const pid_t pid = Spawn({CORVANE_TEST_XCLIENT, "--fetch", target}, out);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ReadFile(out) : std::string("refused");
+}
+
+TEST_F(X11Test, AnExitingHostWaitsForThePasteOrHandsTheTextToAClipboardManager) {
+  using Clock = std::chrono::steady_clock;
+  // No clipboard manager: the text is kept until a paste fetched it, or
+  // until the bound.
+  ASSERT_TRUE(PutTextOnClipboard(CString("kept")));
+  auto start = Clock::now();
+  m_desktop->HandOverClipboard(300);
+  EXPECT_GE(Clock::now() - start, 290ms) << "nothing fetched the text, yet the wait ended early";
+  EXPECT_EQ(FetchClipboard(m_folder.path().string(), "UTF8_STRING"), "UTF8_STRING 6b657074\n");
+  start = Clock::now();
+  m_desktop->HandOverClipboard(10000);
+  EXPECT_LT(Clock::now() - start, 5000ms) << "the text was fetched, yet the wait went on";
+
+  // A clipboard manager takes the text, which outlives the process.
+  const std::string managerReady = m_folder.file("manager.ready");
+  const std::string managerLog = m_folder.file("manager.log");
+  const pid_t manager = Spawn({CORVANE_TEST_XCLIENT, "--manager", "--log", managerLog}, managerReady);
+  ASSERT_TRUE(Eventually([&] { return ReadFile(managerReady).rfind("ready", 0) == 0; }));
+  ASSERT_TRUE(PutTextOnClipboard(CString("handed \xE4\xB8\xAD")));
+  start = Clock::now();
+  m_desktop->HandOverClipboard(10000);
+  EXPECT_LT(Clock::now() - start, 5000ms);
+  // The manager said it had the text before the wait ended.
+  EXPECT_NE(ReadFile(managerLog).find("\"saved\",\"hex\":\"68616e64656420e4b8ad\""), std::string::npos)
+      << ReadFile(managerLog);
+  EXPECT_TRUE(Eventually([&] { return !m_desktop->OwnsClipboard(); }));
+  m_scope.reset();
+  m_desktop.reset();
+  EXPECT_EQ(FetchClipboard(m_folder.path().string(), "UTF8_STRING"), "UTF8_STRING 68616e64656420e4b8ad\n");
+  kill(manager, SIGTERM);
+  waitpid(manager, nullptr, 0);
+}
+
 TEST_F(X11Test, SystemFunctionsMaximizeRestoreMinimizeAndClose) {
   auto window = Client("window");
   CActionSystem action;
@@ -189,7 +232,9 @@ TEST_F(X11Test, TheDateIsTypedAndTheNextWindowComesToTheFront) {
   CActionSystem next;
   next.m_nSystemID = SYSTEM_NEXT_WINDOW;
   next.Execute(nullptr);
-  EXPECT_TRUE(Eventually([&] { return GetForegroundWindow() == first->Window(); }));
+  EXPECT_TRUE(Eventually([&] { return GetForegroundWindow() == first->Window(); }))
+      << NumberFromWindow(GetForegroundWindow()) << " first " << NumberFromWindow(first->Window()) << " second "
+      << NumberFromWindow(second->Window());
   EXPECT_TRUE(m_desktop->ServerHeldKeycodes().empty());
 }
 

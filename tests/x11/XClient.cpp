@@ -176,6 +176,7 @@ int Manage() {
   g_window = XCreateSimpleWindow(g_display, DefaultRootWindow(g_display), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(g_display, g_window, PropertyChangeMask);
   XSetSelectionOwner(g_display, A("CLIPBOARD_MANAGER"), g_window, CurrentTime);
+  XSync(g_display, False);
   std::printf("ready %lu\n", g_window);
   std::fflush(stdout);
   std::string saved;

@@ -97,6 +97,7 @@ struct Clipboard::State {
   std::uint64_t ownAnswers = 0;   // and answered
   bool ownResult = false;
   bool handOverRequested = false;
+  enum class HandOver { kUndecided, kToManager, kNoManager } handOver = HandOver::kUndecided;
   bool owns = false;
   bool managerTookIt = false;
   int fetches = 0;
@@ -219,11 +220,17 @@ bool Clipboard::Own(const std::string& text, bool hasText) {
 
 void Clipboard::HandOver(DWORD milliseconds) {
   std::unique_lock lock(m->mutex);
-  if (!m->owns || m->fetches > 0 || m->stop) return;
+  if (!m->owns || m->stop) return;
+  // A clipboard manager, where one runs, keeps the text after this process
+  // has ended; without one, the text lives until a paste has fetched it.
   m->handOverRequested = true;
+  m->handOver = State::HandOver::kUndecided;
   m->Wake();
-  m->changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                      [&] { return !m->owns || m->fetches > 0 || m->managerTookIt || m->stop; });
+  m->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] {
+    using enum State::HandOver;
+    return !m->owns || m->stop || (m->handOver == kToManager && m->managerTookIt) ||
+           (m->handOver == kNoManager && m->fetches > 0);
+  });
 }
 
 bool Clipboard::Owns() const {
@@ -239,9 +246,6 @@ int Clipboard::Fetches() const {
 void Clipboard::State::SetOwns(bool value) {
   std::lock_guard lock(mutex);
   owns = value;
-  if (!value) {
-    managerTookIt = managerTookIt || handOverRequested;
-  }
   changed.notify_all();
 }
 
@@ -268,7 +272,10 @@ void Clipboard::State::Run() {
         hasText = requestedHasText;
         startOwning = true;
       }
-      if (handOverRequested && !managerTookIt) askManager = true;
+      if (handOverRequested) {
+        handOverRequested = false;
+        askManager = true;
+      }
     }
     if (startOwning) StartOwning();
     if (askManager) AskManager();
@@ -313,29 +320,28 @@ void Clipboard::State::FinishOwning(xcb_timestamp_t time) {
   owns = owned;
   fetches = 0;
   managerTookIt = false;
-  handOverRequested = false;
   ownResult = owned;
   ownAnswers = ownRequests;
   changed.notify_all();
 }
 
 void Clipboard::State::AskManager() {
-  {
-    std::lock_guard lock(mutex);
-    if (!owns || !hasText) return;
-  }
   xcb_get_selection_owner_reply_t* reply =
       xcb_get_selection_owner_reply(c(), xcb_get_selection_owner(c(), atom(kManager)), nullptr);
-  const bool managed = reply && reply->owner != XCB_WINDOW_NONE;
+  const bool managed = reply && reply->owner != XCB_WINDOW_NONE && hasText;
   std::free(reply);
-  if (!managed) return;  // no clipboard manager: the caller waits for a paste
+  {
+    std::lock_guard lock(mutex);
+    managerTookIt = false;
+    handOver = managed ? HandOver::kToManager : HandOver::kNoManager;
+    changed.notify_all();
+  }
+  if (!managed) return;  // the caller waits for a paste
   const xcb_atom_t targets[] = {atom(kUtf8), XCB_ATOM_STRING, atom(kText), atom(kMimeUtf8)};
   xcb_change_property(c(), XCB_PROP_MODE_REPLACE, window, atom(kSaveProperty), XCB_ATOM_ATOM, 32,
                       sizeof targets / sizeof targets[0], targets);
   xcb_convert_selection(c(), window, atom(kManager), atom(kSaveTargets), atom(kSaveProperty), ownTime);
   xcb_flush(c());
-  std::lock_guard lock(mutex);
-  handOverRequested = false;  // asked once
 }
 
 void Clipboard::State::HandleEvent(xcb_generic_event_t* event) {

@@ -38,6 +38,12 @@ constexpr auto kActivationBound = std::chrono::milliseconds(1000);
 constexpr auto kStateBound = std::chrono::milliseconds(500);
 // Openbox sets _NET_ACTIVE_WINDOW to None for a moment during each switch.
 constexpr auto kNoActiveWindowGrace = std::chrono::milliseconds(50);
+// A window manager takes its shortcuts (Alt+Tab, Super+D) with a grab that it
+// completes only after it has read the key: a modifier let go sooner reaches
+// the program in front instead, and the window manager waits for a release
+// that already went by.  Alt and Super are released at least this long after
+// a key was pressed with them.
+constexpr auto kShortcutModifierGap = std::chrono::milliseconds(10);
 // Wheel steps of one page of WM_VSCROLL / WM_HSCROLL (a line is one step).
 constexpr int kWheelStepsPerPage = 5;
 // EWMH: requests from a pager or a tool acting for the user (source 2) are
@@ -190,6 +196,10 @@ struct X11Desktop::State {
   mutable std::mutex ledgerMutex;
   std::vector<Held> held;
   bool ending = false;
+  // Keycodes of Alt and Super held now, and when a key was last pressed
+  // with one of them.
+  std::vector<int> shortcutModifiersDown;
+  Clock::time_point lastShortcutPress{};
 
   // The clipboard.
   std::unique_ptr<x11::Clipboard> clipboard;
@@ -259,8 +269,19 @@ struct X11Desktop::State {
     xcb_test_fake_input(c(), type, static_cast<std::uint8_t>(code), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     xcb_flush(c());
   }
-  void Key(int keycode, bool press) {
-    if (keycode > 0) Fake(press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, press, false);
+  // shortcutModifier: Alt or Super (see kShortcutModifierGap).
+  void Key(int keycode, bool press, bool shortcutModifier = false) {
+    if (keycode <= 0) return;
+    auto& down = shortcutModifiersDown;
+    if (shortcutModifier && press) {
+      if (std::find(down.begin(), down.end(), keycode) == down.end()) down.push_back(keycode);
+    } else if (shortcutModifier) {
+      std::erase(down, keycode);
+      std::this_thread::sleep_until(lastShortcutPress + kShortcutModifierGap);
+    } else if (press && !down.empty()) {
+      lastShortcutPress = Clock::now();
+    }
+    Fake(press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, press, false);
   }
   void Button(int button, bool press) { Fake(press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button, press, true); }
   void Click(int button, int times) {
@@ -457,14 +478,14 @@ struct X11Desktop::State {
     const bool menuLetter = window == menuWindow && menuLetterPending;
     if (down) {
       if (menuLetter) {
-        Key(x11::KeycodeForVirtualKey(Keymap(), VK_MENU, false), true);
+        Key(x11::KeycodeForVirtualKey(Keymap(), VK_MENU, false), true, true);
         menuLetterKeycode = keycode;
       }
       Key(keycode, true);
     } else {
       Key(keycode, false);
       if (menuLetter && keycode == menuLetterKeycode) {
-        Key(x11::KeycodeForVirtualKey(Keymap(), VK_MENU, false), false);
+        Key(x11::KeycodeForVirtualKey(Keymap(), VK_MENU, false), false, true);
         menuLetterPending = false;
         menuLetterKeycode = 0;
       }
@@ -621,7 +642,8 @@ void X11Desktop::KeybdEvent(BYTE vk, BYTE, DWORD flags, ULONG_PTR) {
     ReportDesktopProblem("virtual key " + Hex(vk) + " has no key on this keyboard map; not played");
     return;
   }
-  m->Key(keycode, (flags & KEYEVENTF_KEYUP) == 0);
+  const bool shortcutModifier = vk == VK_MENU || vk == 0xA4 || vk == 0xA5 || vk == VK_LWIN || vk == 0x5C;
+  m->Key(keycode, (flags & KEYEVENTF_KEYUP) == 0, shortcutModifier);
 }
 
 SHORT X11Desktop::VkKeyScanChar(CHAR ch) {
@@ -813,6 +835,8 @@ BOOL X11Desktop::GlobalUnlock(HGLOBAL memory) { return m->memory.Unlock(memory);
 HGLOBAL X11Desktop::GlobalFree(HGLOBAL memory) { return m->memory.Free(memory); }
 
 void X11Desktop::HandOverClipboard(DWORD milliseconds) { m->clipboard->HandOver(milliseconds); }
+
+bool X11Desktop::OwnsClipboard() const { return m->clipboard->Owns(); }
 
 // ---- The shell, sounds and the session
 

@@ -65,6 +65,8 @@ class X11Desktop final : public DesktopBackend {
   // whoever pressed them (read through the X Input extension).
   std::vector<int> ServerHeldKeycodes();
   std::vector<int> ServerHeldButtons();
+  // Whether this process owns the CLIPBOARD selection now.
+  bool OwnsClipboard() const;
   // The keycode a virtual-key code presses on the current keyboard map.
   int KeycodeOf(BYTE vk, bool extended);
 
