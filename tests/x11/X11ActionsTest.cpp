@@ -317,6 +317,7 @@ TEST_F(X11LayoutTest, OnAFrenchOrGermanLayoutShortcutsPressTheKeysOfTheirLetters
 }
 
 TEST(X11Open, WithoutADisplayTheProblemIsNamed) {
+  X11Test::CheckTestDesktop();
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
   std::string problem;

@@ -168,9 +168,10 @@ class TestClient {
 };
 
 class X11Test : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    // Only the private desktop: its folder names the display it started.
+ public:
+  // Fails (never skips) anywhere but the private desktop: its folder names
+  // the display it started.
+  static void CheckTestDesktop() {
     const char* folder = std::getenv("CORVANE_TEST_DESKTOP");
     const char* display = std::getenv("DISPLAY");
     ASSERT_TRUE(folder && display) << "the X11 tests run only inside scripts/test-desktop (stage 30-desktop)";
@@ -180,7 +181,9 @@ class X11Test : public ::testing::Test {
         << "DISPLAY is not the test desktop's display: refusing to press keys on it";
   }
 
+ protected:
   void SetUp() override {
+    CheckTestDesktop();
     if (HasFatalFailure()) return;
     m_previousSink = SetDesktopProblemSink([this](const std::string& message) {
       std::lock_guard lock(m_problemsMutex);

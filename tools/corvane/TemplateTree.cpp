@@ -19,12 +19,6 @@ std::string ReadTemplateKey(const std::string& file, const char* key, const char
   return buffer;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 }  // namespace
 
 std::string FileNamePart(const std::string& path) {
@@ -148,11 +142,9 @@ void TemplateTree::Describe(void* handle, const std::string& file, TemplateInfo&
   }
 }
 
-const TemplateInfo& TemplateTree::Choose(const std::string& executable) const {
-  const std::string wanted = Lower(FileNamePart(executable));
-  if (!wanted.empty())
-    for (const TemplateInfo& info : m_templates)
-      if (Lower(FileNamePart(info.exe)) == wanted) return info;
+const TemplateInfo& TemplateTree::Choose(const ApplicationIdentity& application) const {
+  for (const TemplateInfo& info : m_templates)
+    if (TemplateMatchesApplication(info.exe, info.windowClass, application)) return info;
   return m_templates.front();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "system/ApplicationIdentity.h"
+
 namespace corvane::cli {
 
 struct ActionInfo {
@@ -44,9 +46,9 @@ class TemplateTree {
   bool IsFolder() const { return m_folder; }
   const std::string& Path() const { return m_path; }
   const std::vector<TemplateInfo>& Templates() const { return m_templates; }
-  // The template meant for the application with that executable (compared
-  // by file name without letter case), else the base template (the first).
-  const TemplateInfo& Choose(const std::string& executable) const;
+  // The first template meant for the application (its ExeName or ClassName
+  // is one of the application's names), else the base template (the first).
+  const TemplateInfo& Choose(const ApplicationIdentity& application) const;
 
   // The template files of a folder in the order the library loads them.
   static std::vector<std::string> FolderFiles(const std::string& folder);

@@ -53,7 +53,7 @@ constexpr std::uint32_t kIconicState = 3;
 
 enum AtomIndex {
   kActiveWindow, kSupportingCheck, kWmState, kMaxVert, kMaxHorz, kHidden, kCloseWindow, kChangeState, kIcccmState,
-  kProtocols, kDeleteWindow, kAtomCount
+  kProtocols, kDeleteWindow, kPid, kGtkApplicationId, kUtf8String, kAtomCount
 };
 
 template <typename Reply>
@@ -601,7 +601,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display, std::string& p
   s.atoms = x11::InternAtoms(s.c(), {"_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE",
                                      "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
                                      "_NET_WM_STATE_HIDDEN", "_NET_CLOSE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                                     "WM_PROTOCOLS", "WM_DELETE_WINDOW"});
+                                     "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PID", "_GTK_APPLICATION_ID",
+                                     "UTF8_STRING"});
   // Property changes of the root window (the active window) wake the waits.
   const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(s.c(), s.root, XCB_CW_EVENT_MASK, &events);
@@ -835,6 +836,38 @@ BOOL X11Desktop::GlobalUnlock(HGLOBAL memory) { return m->memory.Unlock(memory);
 HGLOBAL X11Desktop::GlobalFree(HGLOBAL memory) { return m->memory.Free(memory); }
 
 void X11Desktop::HandOverClipboard(DWORD milliseconds) { m->clipboard->HandOver(milliseconds); }
+
+ApplicationIdentity X11Desktop::ApplicationOf(HWND handle) {
+  ApplicationIdentity identity;
+  const xcb_window_t window = XWindow(handle);
+  if (window == XCB_WINDOW_NONE) return identity;
+  std::lock_guard lock(m->mutex);
+  if (std::optional<std::uint32_t> pid = x11::GetCardinal(m->c(), window, m->atom(kPid), XCB_ATOM_CARDINAL);
+      pid && *pid > 0 && *pid < 0x7FFFFFFF) {
+    identity.pid = static_cast<int>(*pid);
+    const std::string folder = "/proc/" + std::to_string(*pid);
+    char path[4096];
+    const ssize_t length = readlink((folder + "/exe").c_str(), path, sizeof path - 1);
+    if (length > 0) identity.executable.assign(path, static_cast<std::size_t>(length));
+    if (std::FILE* cmdline = std::fopen((folder + "/cmdline").c_str(), "rb")) {
+      char first[4096];
+      const std::size_t read = std::fread(first, 1, sizeof first - 1, cmdline);
+      std::fclose(cmdline);
+      identity.startedAs.assign(first, strnlen(first, read));
+    }
+  }
+  if (std::optional<x11::Property> names = x11::GetProperty(m->c(), window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
+    const std::string both(names->bytes.begin(), names->bytes.end());
+    identity.instance = both.substr(0, both.find('\0'));
+    if (both.find('\0') != std::string::npos) {
+      const std::string rest = both.substr(both.find('\0') + 1);
+      identity.windowClass = rest.substr(0, rest.find('\0'));
+    }
+  }
+  if (std::optional<x11::Property> id = x11::GetProperty(m->c(), window, m->atom(kGtkApplicationId), m->atom(kUtf8String)))
+    identity.applicationId.assign(id->bytes.begin(), id->bytes.end());
+  return identity;
+}
 
 bool X11Desktop::OwnsClipboard() const { return m->clipboard->Owns(); }
 

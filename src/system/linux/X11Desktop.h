@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "system/ApplicationIdentity.h"
 #include "system/Desktop.h"
 
 namespace corvane {
@@ -65,6 +66,10 @@ class X11Desktop final : public DesktopBackend {
   // whoever pressed them (read through the X Input extension).
   std::vector<int> ServerHeldKeycodes();
   std::vector<int> ServerHeldButtons();
+  // The program a window belongs to: its _NET_WM_PID's executable and
+  // command line (/proc/PID), its WM_CLASS and GTK application id.  Empty
+  // names where the window does not say.
+  ApplicationIdentity ApplicationOf(HWND window);
   // Whether this process owns the CLIPBOARD selection now.
   bool OwnsClipboard() const;
   // The keycode a virtual-key code presses on the current keyboard map.
