@@ -5,7 +5,7 @@
 // of its windows (WM_CLASS) and a GTK program's application id.  A template
 // matches when its ExeName, or its ClassName, is one of those names.  Hosts
 // (the command-line host, the tablet daemon) choose templates through this
-// one rule; docs/linux-desktop.md says how to name a program.
+// one rule; docs/x11-desktop.md says how to name a program.
 #pragma once
 
 #include <string>

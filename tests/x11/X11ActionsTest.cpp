@@ -4,6 +4,8 @@
 
 #include "X11Fixture.h"
 #include "actions/ActionHotKey.h"
+#include "actions/ActionInternet.h"
+#include "actions/ActionRun.h"
 #include "actions/ActionMenu.h"
 #include "actions/ActionSystem.h"
 #include "actions/ActionText.h"
@@ -314,6 +316,40 @@ TEST_F(X11LayoutTest, OnAFrenchOrGermanLayoutShortcutsPressTheKeysOfTheirLetters
   // On the French layout the digits are shifted.
   SetLayout("fr");
   EXPECT_EQ(VkKeyScanA('1'), 0x131);
+}
+
+// Programs, addresses and the session go to the desktop's services
+// (tests/services tests them in depth, sounds included): here, that the X11
+// desktop hands them over with the actions' answers.
+TEST_F(X11Test, ProgramsAddressesAndTheSessionReachTheDesktopsServices) {
+  const std::string made = m_folder.file("made by the run action");
+  CActionRun run;
+  run.m_strApplication = "/usr/bin/touch";
+  run.m_strParameter = CString("\"" + made + "\"");
+  EXPECT_EQ(run.Execute(nullptr), 1);
+  EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(made); }));
+
+  const std::string opened = std::getenv("CORVANE_TEST_OPENED");
+  const std::size_t before = ReadFile(opened).size();
+  CActionInternet internet;
+  internet.m_nService = 0;
+  internet.m_strAddress = "example.org/corvane";
+  EXPECT_EQ(internet.Execute(nullptr), 1);
+  EXPECT_TRUE(Eventually([&] { return ReadFile(opened).substr(before).find("example.org/corvane") != std::string::npos; }))
+      << ReadFile(opened);
+
+  const std::string logind = std::getenv("CORVANE_TEST_LOGIND_LOG");
+  const std::size_t logged = ReadFile(logind).size();
+  CActionSystem reboot;
+  reboot.m_nSystemID = SYSTEM_REBOOT;
+  EXPECT_EQ(reboot.Execute(nullptr), 1);
+  EXPECT_TRUE(Eventually([&] { return ReadFile(logind).substr(logged).find("Reboot True") != std::string::npos; }))
+      << ReadFile(logind).substr(logged);
+  // A program that is not there: the Win32 answer, and a report.
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ShellExecuteA(nullptr, "open", "no-such-program-anywhere", nullptr, nullptr,
+                                                            SW_SHOWNORMAL)),
+            2u);
+  EXPECT_FALSE(Problems().empty());
 }
 
 TEST(X11Open, WithoutADisplayTheProblemIsNamed) {

@@ -1,9 +1,9 @@
 #include "system/linux/DesktopServices.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "system/DesktopLog.h"
 #include "system/linux/SessionControl.h"
 #include "system/linux/ShellLauncher.h"
 #include "system/linux/SoundPlayer.h"
@@ -13,11 +13,10 @@ namespace corvane {
 
 namespace {
 
-// Failures go to standard error, which a desktop session keeps in its
-// journal: the Win32 answers carry no reason.
-void Complain(const std::string& what, const std::string& reason) {
-  std::fprintf(stderr, "corvane: %s: %s\n", what.c_str(), reason.c_str());
-}
+// Failures are reported with the desktop's other problems (standard error by
+// default, which a desktop session keeps in its journal): the Win32 answers
+// carry no reason.
+void Complain(const std::string& what, const std::string& reason) { ReportDesktopProblem(what + ": " + reason); }
 
 class LinuxDesktopServices final : public DesktopServices {
  public:

@@ -22,6 +22,7 @@
 
 #include "system/DesktopLog.h"
 #include "system/GlobalMemory.h"
+#include "system/linux/DesktopServices.h"
 #include "system/linux/X11Clipboard.h"
 #include "system/linux/X11Keymap.h"
 #include "system/linux/X11Util.h"
@@ -164,7 +165,7 @@ std::string NoX11DisplayProblem() {
   if (wayland && *wayland)
     return "this is a Wayland session without XWayland (WAYLAND_DISPLAY is set, DISPLAY is not): Corvane can "
            "drive only X11 windows today. Log in to an X11 session (\"GNOME on Xorg\", Plasma (X11)), or make "
-           "sure XWayland runs and DISPLAY is set; docs/linux-desktop.md says what works where";
+           "sure XWayland runs and DISPLAY is set; docs/x11-desktop.md says what works where";
   return "there is no X display to play into: DISPLAY is not set. Run Corvane inside an X11 desktop session "
          "(or set DISPLAY), or use --dry-run to see what a macro would do";
 }
@@ -209,6 +210,9 @@ struct X11Desktop::State {
   bool clipboardEmptied = false;
   std::optional<std::string> clipboardText;
   GlobalMemoryTable memory;
+
+  // Programs, documents, sounds and the session: no display server needed.
+  std::unique_ptr<DesktopServices> services = CreateDesktopServices();
 
   xcb_connection_t* c() const { return connection.get(); }
   xcb_atom_t atom(AtomIndex index) const { return atoms[index]; }
@@ -873,22 +877,16 @@ bool X11Desktop::OwnsClipboard() const { return m->clipboard->Owns(); }
 
 // ---- The shell, sounds and the session
 
-HINSTANCE X11Desktop::ShellExecuteFile(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT) {
-  ReportDesktopProblem(std::string("\"") + (file ? file : "") +
-                       "\" was not started: this build cannot start programs or open documents yet");
-  return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(31));  // SE_ERR_NOASSOC
+HINSTANCE X11Desktop::ShellExecuteFile(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                                       INT showCommand) {
+  return m->services->ShellExecuteFile(window, verb, file, parameters, directory, showCommand);
 }
 
-BOOL X11Desktop::PlaySoundName(LPCSTR sound, HMODULE, DWORD) {
-  if (sound) ReportDesktopProblem(std::string("\"") + sound + "\" was not played: this build cannot play sounds yet");
-  return FALSE;
+BOOL X11Desktop::PlaySoundName(LPCSTR sound, HMODULE module, DWORD flags) {
+  return m->services->PlaySoundName(sound, module, flags);
 }
 
-BOOL X11Desktop::ExitWindowsEx(UINT flags, DWORD) {
-  ReportDesktopProblem("the session was not ended (ExitWindowsEx " + Hex(flags) +
-                       "): this build cannot log off, reboot or shut down yet");
-  return FALSE;
-}
+BOOL X11Desktop::ExitWindowsEx(UINT flags, DWORD reason) { return m->services->ExitWindowsEx(flags, reason); }
 
 // ---- Time
 

@@ -2,7 +2,7 @@
 // Wayland session through XWayland).  Keys and mouse buttons go through the
 // XTEST extension with the current keyboard map, windows are X window ids
 // managed through the window manager's EWMH requests, the clipboard is the
-// CLIPBOARD selection, owned by a thread of this backend.  docs/linux-desktop.md
+// CLIPBOARD selection, owned by a thread of this backend.  docs/x11-desktop.md
 // has the table of what each call and message means here.
 //
 // Every key and button it presses is kept in a ledger until released: the
