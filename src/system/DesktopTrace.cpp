@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "system/Utf16Text.h"
+
 namespace corvane {
 namespace {
 
@@ -22,33 +24,6 @@ DesktopCall Make(const char* fn, std::vector<std::pair<std::string, Value>> args
   call.fn = fn;
   call.args = std::move(args);
   return call;
-}
-
-// Length of the valid UTF-8 sequence at text[i], or 0 when it is not valid.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;       // no overlong forms
-    if (lead == 0xED) high = 0x9F;      // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;       // no overlong forms
-    if (lead == 0xF4) high = 0x8F;      // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
 }
 
 void AppendValue(std::string& out, const DesktopCall::Value& value) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "system/DesktopLog.h"
+#include "system/Utf16Text.h"
 #include "system/linux/X11Util.h"
 
 namespace corvane::x11 {
@@ -32,37 +33,12 @@ enum AtomIndex {
   kStampProperty, kSaveProperty, kAtomCount
 };
 
-std::size_t Utf8Length(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
-
 // ISO Latin-1 for the STRING target: characters beyond it become "?".
 std::string ToLatin1(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t length = std::max<std::size_t>(Utf8Length(utf8, i), 1);
+    const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(utf8, i), 1);
     const auto lead = static_cast<unsigned char>(utf8[i]);
     if (length == 1) {
       out += static_cast<char>(lead);
@@ -144,7 +120,7 @@ std::string Clipboard::CleanText(const std::string& text) {
       ++i;
       continue;
     }
-    const std::size_t length = Utf8Length(text, i);
+    const std::size_t length = Utf8SequenceLength(text, i);
     if (length == 0) {
       out += "\xEF\xBF\xBD";
       ++i;
