@@ -1,6 +1,8 @@
 // corvane-test-holdkeys: presses Ctrl and Shift and the left mouse button
 // through the X11 desktop, prints "held", and waits to be ended by a signal:
 // the release tests end it with SIGTERM, SIGINT or SIGKILL.
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +11,8 @@
 #include "system/linux/X11Desktop.h"
 
 int main() {
+  // Never outlives the test that started it (a test that aborts included).
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   using namespace corvane;
   std::string problem;
   std::unique_ptr<X11Desktop> desktop = X11Desktop::Open(nullptr, problem);

@@ -76,6 +76,10 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::string& outP
   posix_spawn_file_actions_init(&actions);
   if (!outPath.empty())
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Standard error to a file beside the output: a helper that outlived a
+  // failed test would keep the test runner's pipe open.
+  const std::string errors = (outPath.empty() ? std::string("/dev/null") : outPath + ".err");
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -19,6 +19,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -216,6 +218,8 @@ int Manage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Never outlives the test that started it (a test that aborts included).
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   std::string name = "corvane-test-client", windowClass = "CorvaneTestClient", logPath, fetch;
   int width = 400, height = 300, x = 0, y = 0;
   bool manager = false;

@@ -81,7 +81,7 @@ std::optional<Property> GetProperty(xcb_connection_t* connection, xcb_window_t w
     result.bytes.assign(data, data + length);
   } else if (reply->format == 32) {
     result.values.resize(static_cast<std::size_t>(length) / 4);
-    std::memcpy(result.values.data(), data, result.values.size() * 4);
+    if (!result.values.empty()) std::memcpy(result.values.data(), data, result.values.size() * 4);
   } else if (reply->format == 16) {
     for (int i = 0; i + 1 < length; i += 2) {
       std::uint16_t value;
