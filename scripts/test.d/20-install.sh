@@ -1,6 +1,8 @@
 # Installs the library into a prefix and builds a small host against the
 # installed package, once with CMake and once with pkg-config.
 set -euo pipefail
+# The consumer host records instead of playing on the desktop this runs on.
+export CORVANE_DESKTOP_BACKEND=record
 prefix=$PWD/build/prefix
 rm -rf "$prefix" build/consumer
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF \
