@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
+
+#include "system/GlobalMemory.h"
 
 namespace corvane {
 namespace {
@@ -38,11 +42,30 @@ void NoteButtons(DWORD flags) {
   }
 }
 
+std::atomic<bool> g_defaultMade{false};
+
 DesktopBackend& DefaultBackend() {
   // Made once, on first use, and kept for the life of the process: playback
   // threads may still be inside it while the process shuts down.
-  static DesktopBackend* const backend = CreateDefaultDesktopBackend();
+  static DesktopBackend* const backend = [] {
+    DesktopBackend* made = CreateDefaultDesktopBackend();
+    g_defaultMade.store(true, std::memory_order_release);
+    return made;
+  }();
   return *backend;
+}
+
+// Whether the clock alone answers: on Linux, the time and a pause need no
+// desktop, and a program that only describes a macro (its date format) must
+// not open the display for them.  Every desktop of the platform answers them
+// from the clock too.
+bool ClockAlone() {
+#if defined(_WIN32)
+  return false;
+#else
+  return g_currentBackend.load(std::memory_order_acquire) == nullptr &&
+         !g_defaultMade.load(std::memory_order_acquire);
+#endif
 }
 
 }  // namespace
@@ -97,7 +120,12 @@ BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags) {
   return GetDesktopBackend().PlaySoundName(sound, module, flags);
 }
 
-void Sleep(DWORD milliseconds) { GetDesktopBackend().Sleep(milliseconds); }
+void Sleep(DWORD milliseconds) {
+  if (ClockAlone())
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  else
+    GetDesktopBackend().Sleep(milliseconds);
+}
 
 void ReleaseHeldInput() {
   // Taken first: the releases below go through keybd_event and mouse_event,
@@ -117,7 +145,11 @@ void ReleaseHeldInput() {
 
 std::vector<HeldInput> HeldInputOfThisThread() { return t_held; }
 void GetLocalTime(LPSYSTEMTIME time) {
-  if (time) GetDesktopBackend().GetLocalTime(time);
+  if (!time) return;
+  if (ClockAlone())
+    ReadClockLocalTime(*time);
+  else
+    GetDesktopBackend().GetLocalTime(time);
 }
 
 }  // namespace corvane
