@@ -1,16 +1,19 @@
 // corvane-test-holdkeys: presses Ctrl and Shift and the left mouse button
 // through the X11 desktop, prints "held", and waits to be ended by a signal:
-// the release tests end it with SIGTERM, SIGINT or SIGKILL.
+// the release tests end it with SIGTERM, SIGINT or SIGKILL.  With "exit" it
+// exits at once instead, with the keys still down.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "system/Desktop.h"
 #include "system/linux/X11Desktop.h"
 
-int main() {
+int main(int argc, char** argv) {
   // Never outlives the test that started it (a test that aborts included).
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   using namespace corvane;
@@ -26,5 +29,6 @@ int main() {
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   std::printf("held\n");
   std::fflush(stdout);
+  if (argc > 1 && std::string(argv[1]) == "exit") std::exit(0);
   for (;;) pause();
 }

@@ -95,6 +95,17 @@ TEST_P(X11SignalTest, AnEndedPlayerLeavesNoKeyDown) {
   EXPECT_TRUE(HeldOnServer().empty());
 }
 
+TEST_F(X11Test, APlayerThatExitsWithKeysDownLetsThemGo) {
+  const std::string out = m_folder.file("holder.out");
+  const pid_t holder = Spawn({CORVANE_TEST_HOLDKEYS, "exit"}, out);
+  int status = -1;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  ASSERT_EQ(ReadFile(out), "held\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(m_desktop->ServerHeldKeycodes().empty());
+  EXPECT_TRUE(m_desktop->ServerHeldButtons().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, X11SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGKILL),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGTERM ? "SIGTERM"

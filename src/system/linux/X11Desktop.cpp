@@ -127,8 +127,15 @@ void WatchSignals() {
   }
 }
 
+// A process that exits while a playback holds a key (exit from another
+// thread) lets it go too.
+void ReleaseAtExit() {
+  std::lock_guard lock(g_registryMutex);
+  for (X11Desktop* desktop : g_desktops) desktop->ReleaseEverything(true);
+}
+
 // Installed once per process, for the signals whose action is not "ignore"
-// (a host's own handlers run after the release).
+// (a host's own handlers run after the release), and for a normal exit.
 void InstallSignalRelease() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -138,6 +145,7 @@ void InstallSignalRelease() {
       return;
     }
     g_installedBy = getpid();
+    std::atexit(ReleaseAtExit);
     // The watcher blocks every signal, so that none is delivered to it.
     sigset_t all, previousMask;
     sigfillset(&all);
