@@ -14,12 +14,8 @@ constexpr long long kTimeSlackNs = 2'100'000'000LL;  // FAT keeps 2-second times
 constexpr long long kTimeSlackNs = 25'000'000LL;  // well above one kernel tick
 #endif
 
-}  // namespace
-
-FileStamp FileStamp::Of(const std::string& path) {
+FileStamp FromInfo(const struct stat& info) {
   FileStamp stamp;
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return stamp;
   stamp.exists = true;
 #if defined(_WIN32)
   stamp.mtimeNs = static_cast<long long>(info.st_mtime) * 1000000000LL;
@@ -30,6 +26,20 @@ FileStamp FileStamp::Of(const std::string& path) {
   stamp.device = static_cast<unsigned long long>(info.st_dev);
   stamp.inode = static_cast<unsigned long long>(info.st_ino);
   return stamp;
+}
+
+}  // namespace
+
+FileStamp FileStamp::Of(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return FileStamp();
+  return FromInfo(info);
+}
+
+FileStamp FileStamp::OfOpenFile(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return FileStamp();
+  return FromInfo(info);
 }
 
 long long FileStamp::NowNs() {

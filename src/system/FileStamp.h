@@ -21,6 +21,8 @@ struct FileStamp {
   bool operator==(const FileStamp& other) const = default;
 
   static FileStamp Of(const std::string& path);
+  // The stamp of an open file.
+  static FileStamp OfOpenFile(int fd);
 
   // The wall clock in the file times' scale.
   static long long NowNs();

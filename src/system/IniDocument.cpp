@@ -1,5 +1,6 @@
 #include "system/IniDocument.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -116,6 +117,17 @@ inline std::string_view CleanName(const char* text, const NameClassTable& classe
   }
   hash = atEnd;
   return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+// A text without CRs: when text holds one, the copy with each CR made a
+// blank goes to scratch and text points to it.
+bool WithoutCr(std::string_view& text, std::string& scratch) {
+  if (text.empty() || !std::memchr(text.data(), '\r', text.size())) return false;
+  scratch.assign(text);
+  for (char& c : scratch)
+    if (c == '\r') c = ' ';
+  text = Trim(scratch);
+  return true;
 }
 
 }  // namespace
@@ -389,6 +401,7 @@ void IniDocument::BuildKeyIndex(Section& section) {
 // ---------------------------------------------------------------- lookups
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name, uint32_t hash) const {
+  if (m_sectionIndexStale) RebuildSectionIndex();
   const uint32_t number =
       m_sectionIndex.Find(name, hash, [this](uint32_t section) { return NameOf(m_sections[section]); });
   return number == kNone ? nullptr : &m_sections[number];
@@ -535,6 +548,16 @@ bool IniDocument::Set(const char* section, const char* key, const char* value, b
 bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uint32_t sectionHash,
                              std::string_view keyName, uint32_t hash, std::string_view value, bool* changed) {
   if (changed) *changed = false;
+  // The profile functions of Windows read a lone CR as a line end: one
+  // inside a name or value is written as a blank, so that the file reads the
+  // same there (no key or section comes out of a value).
+  std::string crFree[3];
+  if (WithoutCr(sectionName, crFree[0])) {
+    sectionHash = KeyHash(sectionName);
+    section = nullptr;
+  }
+  if (WithoutCr(keyName, crFree[1])) hash = KeyHash(keyName);
+  WithoutCr(value, crFree[2]);
   // A key line that starts with "[" would read back as a section header and
   // carry the keys after it into a new section.
   if (keyName.empty() || keyName.front() == '[') return false;
@@ -555,8 +578,8 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
     section = const_cast<Section*>(FindSection(sectionName, sectionHash));
     if (!section) {
       // A blank line between sections keeps the file readable by people.
-      Section& last = m_sections.back();
-      const bool fileEmpty = m_sections.size() == 1 && last.first == kNone;
+      Section& last = LastSection();
+      const bool fileEmpty = &last == &m_sections.front() && last.first == kNone;
       if (!fileEmpty && last.trailing == 0) {
         Line blank;
         char* out = Allocate(m_lineEnd.size());
@@ -649,7 +672,7 @@ void IniDocument::CompactIfWasteful() {
       out += line.length + m_lineEnd.size();
     }
   for (Section& section : m_sections)
-    if (section.hasHeader)
+    if (section.hasHeader && !section.removed)
       NameSection(section, LineAt(section.first), section.nameStart, section.nameLength, section.nameHash);
   m_file.reset();
   m_textBlocks.clear();
@@ -659,6 +682,176 @@ void IniDocument::CompactIfWasteful() {
   m_freeLeft = 0;
   m_nextChunk = kBlockBytes;
   m_wasted = 0;
+}
+
+
+// ---------------------------------------------------------------- removing and whole sections
+
+void IniDocument::RebuildSectionIndex() const {
+  m_sectionIndex = NameIndex();
+  m_sectionIndexStale = false;
+  for (uint32_t i = 0; i < m_sections.size(); ++i) {
+    const Section& section = m_sections[i];
+    if (!section.hasHeader || section.removed) continue;
+    if (m_sectionIndex.Find(NameOf(section), section.nameHash,
+                            [this](uint32_t number) { return NameOf(m_sections[number]); }) == kNone)
+      m_sectionIndex.Insert(section.nameHash, i);
+  }
+}
+
+IniDocument::Section& IniDocument::LastSection() {
+  for (size_t i = m_sections.size(); i-- > 1;)
+    if (!m_sections[i].removed) return m_sections[i];
+  return m_sections.front();  // (the lines before the first header: never deleted)
+}
+
+void IniDocument::ClearLines(Section& section) {
+  uint32_t keep = section.hasHeader ? section.first : kNone;
+  for (uint32_t i = keep == kNone ? section.first : LineAt(keep).next; i != kNone;) {
+    const Line& line = LineAt(i);
+    m_bytes -= line.length + m_lineEnd.size();
+    m_wasted += line.length + m_lineEnd.size();
+    i = line.next;
+  }
+  if (keep != kNone) LineAt(keep).next = kNone;
+  section.first = section.last = section.lastContent = keep;
+  section.trailing = 0;
+  section.keyCount = 0;
+  section.keyBits = 0;
+  section.keyIndex.reset();
+}
+
+bool IniDocument::DeleteKey(std::string_view section, std::string_view key, bool* changed) {
+  if (changed) *changed = false;
+  const std::string_view sectionName = Trim(section);
+  Section* found = FindSection(sectionName, KeyHash(sectionName));
+  if (!found) return false;
+  const std::string_view keyName = Trim(key);
+  const uint32_t hash = KeyHash(keyName);
+  uint32_t before = kNone;
+  for (uint32_t i = found->first; i != kNone; before = i, i = LineAt(i).next) {
+    Line& line = LineAt(i);
+    if (!(line.isKey && line.keyHash == hash && EqualNoCase(KeyOf(line), keyName))) continue;
+    if (before == kNone)
+      found->first = line.next;
+    else
+      LineAt(before).next = line.next;
+    if (found->last == i) found->last = before;
+    if (found->lastContent == i) {
+      // The content now ends at the last line before it that is not blank.
+      found->lastContent = kNone;
+      found->trailing = 0;
+      for (uint32_t j = found->first; j != kNone; j = LineAt(j).next) {
+        if (!Trim(Text(LineAt(j))).empty() || j == found->first) {
+          found->lastContent = j;
+          found->trailing = 0;
+        } else {
+          ++found->trailing;
+        }
+      }
+    }
+    m_bytes -= line.length + m_lineEnd.size();
+    m_wasted += line.length + m_lineEnd.size();
+    --found->keyCount;
+    if (found->keyIndex) BuildKeyIndex(*found);
+    m_lastWritten = kNone;
+    if (changed) *changed = true;
+    return true;
+  }
+  return false;
+}
+
+bool IniDocument::DeleteSection(std::string_view section, bool* changed) {
+  if (changed) *changed = false;
+  const std::string_view name = Trim(section);
+  Section* found = FindSection(name, KeyHash(name));
+  if (!found) return false;
+  ClearLines(*found);
+  if (found->first != kNone) {  // the header
+    const Line& header = LineAt(found->first);
+    m_bytes -= header.length + m_lineEnd.size();
+    m_wasted += header.length + m_lineEnd.size();
+  }
+  found->first = found->last = found->lastContent = kNone;
+  found->hasHeader = false;
+  found->removed = true;
+  m_sectionIndexStale = true;
+  m_lastWritten = kNone;
+  if (changed) *changed = true;
+  return true;
+}
+
+std::vector<std::string_view> IniDocument::SectionNames() const {
+  if (m_sectionIndexStale) RebuildSectionIndex();
+  std::vector<std::string_view> names;
+  for (const Section& section : m_sections)
+    if (section.hasHeader && !section.removed && FindSection(NameOf(section), section.nameHash) == &section)
+      names.push_back(NameOf(section));
+  return names;
+}
+
+bool IniDocument::SectionLines(std::string_view section, std::vector<std::string_view>& lines) const {
+  lines.clear();
+  const Section* found = FindSection(Trim(section));
+  if (!found) return false;
+  for (uint32_t i = found->hasHeader ? LineAt(found->first).next : found->first; i != kNone; i = LineAt(i).next) {
+    const std::string_view text = Trim(Text(LineAt(i)));
+    if (!text.empty()) lines.push_back(text);
+  }
+  return true;
+}
+
+bool IniDocument::ReplaceSection(std::string_view section, const std::vector<std::string_view>& lines, bool* changed) {
+  if (changed) *changed = false;
+  // Unchanged content changes nothing.
+  std::vector<std::string_view> now;
+  std::vector<std::string> cleaned;
+  cleaned.reserve(lines.size());
+  for (std::string_view line : lines) {
+    std::string_view text = CleanFirstLine(line);
+    std::string scratch;
+    if (WithoutCr(text, scratch)) text = scratch;
+    if (text.empty() || text.front() == '[') continue;
+    cleaned.emplace_back(text);
+  }
+  std::string nameScratch;
+  std::string_view sectionName = CleanFirstLine(section);
+  WithoutCr(sectionName, nameScratch);
+  if (SectionLines(sectionName, now) && now.size() == cleaned.size() &&
+      std::equal(now.begin(), now.end(), cleaned.begin()))
+    return true;
+  if (m_lineCount + cleaned.size() + 3 > kMaxLines) return false;
+  if (sectionName.empty() || sectionName.size() + 2 > kMaxKeyLineLength) return false;
+  // The section comes into being as a write makes it: with a key that is
+  // then taken away again.
+  Section* found = FindSection(sectionName, KeyHash(sectionName));
+  if (!found) {
+    if (!SetCleaned(nullptr, sectionName, KeyHash(sectionName), "_", KeyHash("_"), "", nullptr)) return false;
+    found = FindSection(sectionName, KeyHash(sectionName));
+  }
+  ClearLines(*found);
+  for (const std::string& text : cleaned) {
+    if (text.size() > kMaxKeyLineLength) continue;
+    Line line;
+    line.length = text.size();
+    char* out = Allocate(text.size() + m_lineEnd.size());
+    std::memcpy(out, text.data(), text.size());
+    PutLineEnd(out + text.size());
+    line.text = out;
+    line.ended = 1;
+    const size_t equals = text.find('=');
+    const std::string_view key = equals == std::string::npos ? std::string_view() : Trim(std::string_view(text).substr(0, equals));
+    if (!key.empty()) {
+      line.isKey = 1;
+      line.keyHash = KeyHash(key);
+    }
+    const uint32_t added = AddLine(line);
+    AppendToSection(*found, added, true);
+    if (line.isKey) IndexKey(*found, added);
+  }
+  m_lastWritten = kNone;
+  if (changed) *changed = true;
+  return true;
 }
 
 }  // namespace corvane

@@ -81,6 +81,27 @@ class IniDocument {
   bool HasSection(std::string_view section) const;
   size_t KeyCount() const;
 
+  // Removing and whole sections (Windows's profile functions do the same
+  // with a null value, a null key, and their Get/WritePrivateProfileSection).
+  // Each answers false when the section (or key) is missing; changed tells
+  // whether the document differs afterwards.
+  //
+  // Removes the first line of key in section (a later duplicate then
+  // counts).
+  bool DeleteKey(std::string_view section, std::string_view key, bool* changed = nullptr);
+  // Removes the first section of that name, its header and every line of it
+  // (a later section of that name then counts).
+  bool DeleteSection(std::string_view section, bool* changed = nullptr);
+  // The names of the sections, each once, in the order of the file.
+  std::vector<std::string_view> SectionNames() const;
+  // The lines of a section but its header and blank lines, without the
+  // blanks around them: "key=value" lines and lines that hold no key alike.
+  bool SectionLines(std::string_view section, std::vector<std::string_view>& lines) const;
+  // Makes lines the content of a section (created at the end when missing):
+  // each line is cleaned as a value is, and one that is empty or would read
+  // as a header is left out.  The lines may point into this document.
+  bool ReplaceSection(std::string_view section, const std::vector<std::string_view>& lines, bool* changed = nullptr);
+
   // Documents are limited to this many lines (a file of at least 4 GiB); a
   // write that would need more is refused.
   static constexpr uint32_t kMaxLines = 0xFFFFFFF0u;
@@ -135,6 +156,7 @@ class IniDocument {
     bool nameHasZero = false;      // a zero byte inside the name
     uint32_t nameHash = 0;         // KeyHash of the name
     bool hasHeader = false;
+    bool removed = false;          // deleted: no lines, and no longer in the index
     size_t keyCount = 0;
     // One bit per key, chosen by its hash: a key whose bit is clear is not
     // in the section, which spares the scan when a write adds a key.
@@ -185,6 +207,14 @@ class IniDocument {
     return out + m_lineEnd.size();
   }
   const Section* FindSection(std::string_view name, uint32_t hash) const;
+  Section* FindSection(std::string_view name, uint32_t hash) {
+    return const_cast<Section*>(static_cast<const IniDocument*>(this)->FindSection(name, hash));
+  }
+  // The section a new one follows: the last that was not deleted.
+  Section& LastSection();
+  // Unlinks every line of a section but its header.
+  void ClearLines(Section& section);
+  void RebuildSectionIndex() const;
   const Section* FindSection(std::string_view name) const { return FindSection(name, KeyHash(name)); }
   const Line* FindKey(const Section& section, std::string_view key, uint32_t hash) const;
   template <typename Emit>
@@ -223,7 +253,8 @@ class IniDocument {
   Line* m_lastBlockLines = nullptr;             // the lines of the last block
   uint32_t m_lineCount = 0;
   std::vector<Section> m_sections;
-  NameIndex m_sectionIndex;                     // name -> section, first occurrence
+  mutable NameIndex m_sectionIndex;             // name -> section, first occurrence
+  mutable bool m_sectionIndexStale = false;     // a section was deleted since it was built
   uint32_t m_lastWritten = kNone;               // the section of the last Set
   std::string_view m_lineEnd = "\r\n";
   bool m_bom = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "system/ProfileStore.h"
 
@@ -45,9 +46,63 @@ UINT EngineGetProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fi
 }
 
 BOOL EngineWriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  // Deleting keys or sections (a null key or value) is never used here.
-  if (!section || !key || !value || !file) return FALSE;
+  if (!section || !file) return FALSE;
+  // A null key removes the section, a null value the key.
+  if (!key) return ProfileStore::DeleteSection(file, section) ? TRUE : FALSE;
+  if (!value) return ProfileStore::DeleteKey(file, section, key) ? TRUE : FALSE;
   return ProfileStore::Write(file, section, key, value) ? TRUE : FALSE;
+}
+
+DWORD PackProfileList(const std::vector<std::string>& items, LPSTR buffer, DWORD size) {
+  if (!buffer || size == 0) return 0;
+  if (size == 1) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  // Each text and its zero byte, and one more zero byte after the last: as
+  // many whole texts as fit, the one that does not fit cut.
+  DWORD used = 0;
+  for (const std::string& item : items) {
+    if (item.find('\0') != std::string::npos) continue;  // (cannot be listed)
+    if (used + item.size() + 2 > size) {
+      const DWORD room = used < size - 2 ? size - 2 - used : 0;
+      std::memcpy(buffer + used, item.data(), room);
+      buffer[size - 2] = '\0';
+      buffer[size - 1] = '\0';
+      return size - 2;
+    }
+    std::memcpy(buffer + used, item.data(), item.size());
+    used += static_cast<DWORD>(item.size());
+    buffer[used++] = '\0';
+  }
+  buffer[used] = '\0';
+  if (used == 0 && size > 1) buffer[1] = '\0';
+  return used;
+}
+
+std::vector<std::string> UnpackProfileList(LPCSTR list) {
+  std::vector<std::string> items;
+  if (!list) return items;
+  for (const char* p = list; *p; p += std::strlen(p) + 1) items.emplace_back(p);
+  return items;
+}
+
+DWORD EngineGetProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR file) {
+  std::vector<std::string> names;
+  if (file) ProfileStore::SectionNames(file, names);
+  return PackProfileList(names, buffer, size);
+}
+
+DWORD EngineGetProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR file) {
+  std::vector<std::string> lines;
+  if (section && file) ProfileStore::SectionLines(file, section, lines);
+  return PackProfileList(lines, buffer, size);
+}
+
+BOOL EngineWriteProfileSection(LPCSTR section, LPCSTR lines, LPCSTR file) {
+  if (!section || !file) return FALSE;
+  if (!lines) return ProfileStore::DeleteSection(file, section) ? TRUE : FALSE;
+  return ProfileStore::ReplaceSection(file, section, UnpackProfileList(lines)) ? TRUE : FALSE;
 }
 
 }  // namespace corvane

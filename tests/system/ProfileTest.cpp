@@ -248,19 +248,32 @@ TEST_F(Profile, AValueIsOneLineWhateverItHolds) {
   // Names that cannot be stored as given.
   EXPECT_FALSE(WritePrivateProfileStringA("S", "[x", "v", file.c_str()));
   EXPECT_FALSE(WritePrivateProfileStringA("S", " ", "v", file.c_str()));
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", nullptr, file.c_str()));
   EXPECT_TRUE(WritePrivateProfileStringA("S", "a=b", "v", file.c_str()));
   EXPECT_EQ(Get("S", "a"), "v");
   EXPECT_TRUE(WritePrivateProfileStringA("two\nlines", "k", "v", file.c_str()));
   EXPECT_EQ(Get("two", "k"), "v");
-  // A lone CR is no line end: the reader keeps it inside the line, so the
-  // writer keeps it too, and a value read from a file is written back whole.
+  // The profile functions of Windows read a lone CR as a line end, so that a
+  // CR written inside a value would add a key there ("a\rk=v"): it is written
+  // as a blank, a name's too, and the file reads the same on both.  The rest
+  // of the value stays (a font keeps its size and weight).
   Put("S", "face", "D\rejaVu Sans,10,700\r");
+  Put("S", "lone", "a\rk=v");
+  Put("S", "lead", "\rleading");
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "x\r[Evil]", "v", file.c_str()));
   ProfileStore::Reset();
-  EXPECT_EQ(Get("S", "face"), "D\rejaVu Sans,10,700");
+  const std::string written = ReadFile(file);
+  for (size_t at = written.find('\r'); at != std::string::npos; at = written.find('\r', at + 1))
+    EXPECT_EQ(written[at + 1], '\n') << "a CR that is no line end at " << at;
+  EXPECT_EQ(Get("S", "face"), "D ejaVu Sans,10,700");
+  EXPECT_EQ(Get("S", "lone"), "a k=v");
+  EXPECT_EQ(Get("S", "lead"), "leading");
+  EXPECT_EQ(Get("S", "x [Evil]"), "v");
+  EXPECT_EQ(Get("S", "k"), kMissing);
+  // A value read with a CR from a file made by hand is written back without.
+  Replace("[S]\r\nface=D\rejaVu Sans,10\r\n");
   Put("S", "face", Get("S", "face").c_str());
   ProfileStore::Reset();
-  EXPECT_EQ(Get("S", "face"), "D\rejaVu Sans,10,700");
+  EXPECT_EQ(ReadFile(file), "[S]\r\nface=D ejaVu Sans,10\r\n");
 }
 
 TEST_F(Profile, WritingToADamagedFileKeepsWhatCouldBeRead) {

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/FileLock.h"
+#include "system/posix/FileReplace.h"
 #include "system/posix/TemporaryFile.h"
 
 namespace corvane {
@@ -24,13 +26,6 @@ bool IsHiddenName(const std::string& path) {
   const size_t start = slash == std::string::npos ? 0 : slash + 1;
   const std::string name = path.substr(start, end - start);
   return name.size() > 1 && name[0] == '.' && name != "..";
-}
-
-std::string ParentFolder(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -107,7 +102,14 @@ BOOL CopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists) {
   struct stat info;
   if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FALSE;
 
-  const std::string targetPath(target);
+  // A link stays a link: the file it leads to is the one replaced, and a
+  // read-only or special file is not replaced at all.
+  const std::string targetPath = posix::ResolveLinks(target);
+  if (targetPath.empty()) return FALSE;
+  FileLock lock(targetPath);
+  struct stat existing;
+  bool exists = false;
+  if (!posix::MayReplace(targetPath, existing, exists)) return FALSE;
   // Temporaries that a killed copy left behind go first.
   posix::RemoveStaleTemporaries(targetPath);
   posix::TemporaryFile temporary;
@@ -122,8 +124,8 @@ BOOL CopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists) {
     // file system has no hard links, test first and rename.
     ok = temporary.LinkAsNew();
     if (!ok && errno != EEXIST) {
-      struct stat existing;
-      ok = ::lstat(targetPath.c_str(), &existing) != 0 && errno == ENOENT && temporary.RenameOver();
+      struct stat now;
+      ok = ::lstat(targetPath.c_str(), &now) != 0 && errno == ENOENT && temporary.RenameOver();
     }
   } else {
     ok = temporary.RenameOver();
@@ -131,7 +133,7 @@ BOOL CopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists) {
   if (!ok) return FALSE;
 
   // Make the new directory entry itself durable.
-  FileDescriptor folder(::open(ParentFolder(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor folder(::open(posix::FolderOf(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) ::fsync(folder.get());
   return TRUE;
 }

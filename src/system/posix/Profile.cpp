@@ -18,4 +18,16 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   return EngineWriteProfileString(section, key, value, file);
 }
 
+DWORD GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file) {
+  return EngineGetProfileSectionNames(buffer, size, file);
+}
+
+DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR file) {
+  return EngineGetProfileSection(section, buffer, size, file);
+}
+
+BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR lines, LPCSTR file) {
+  return EngineWriteProfileSection(section, lines, file);
+}
+
 }  // namespace corvane

@@ -746,7 +746,7 @@ bool WriteRasterPng(CDC* dc, const char* path) {
   };
   if (cairo_surface_write_to_png_stream(device->Target()->Surface(), append, &png) != CAIRO_STATUS_SUCCESS)
     return false;
-  return ReplaceFileContent(path, png);
+  return WriteOutputFile(path, png);
 }
 
 int CountUnrenderableCharacters(const LOGFONT& font, const char* text) {

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/posix/FileReplace.h"
+
 namespace corvane::posix {
 
 namespace {
@@ -17,13 +19,6 @@ namespace {
 constexpr std::string_view kMark = ".~";
 constexpr std::string_view kExtension = ".new";  // never ".tmp": a folder scan would take it for a template
 constexpr size_t kDigits = 12;
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 std::string_view BaseOf(const std::string& path) {
   const size_t slash = path.rfind('/');

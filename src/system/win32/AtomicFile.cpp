@@ -2,6 +2,8 @@
 // it (MoveFileEx with replace).
 #include "system/AtomicFile.h"
 
+#include "system/FileStamp.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,7 @@ std::string TemporaryNameBeside(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFileContent(const std::string& path, const std::vector<std::string_view>& pieces) {
+bool ReplaceFileContent(const std::string& path, const std::vector<std::string_view>& pieces, FileStamp* written) {
   std::string content;
   for (std::string_view piece : pieces) content.append(piece);
   const std::string temporary = TemporaryNameBeside(path);
@@ -45,7 +47,10 @@ bool ReplaceFileContent(const std::string& path, const std::vector<std::string_v
     std::remove(temporary.c_str());
     return false;
   }
+  if (written) *written = FileStamp::Of(path);
   return true;
 }
+
+bool WriteOutputFile(const std::string& path, std::string_view content) { return ReplaceFileContent(path, content); }
 
 }  // namespace corvane

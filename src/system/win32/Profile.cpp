@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "system/ProfileEngine.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
 
@@ -239,9 +240,16 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-  // Deleting keys or sections (a null key or value) is never used here.
-  if (!section || !key || !value || !file || !*file) return FALSE;
+  if (!section || !file || !*file) return FALSE;
   const std::wstring path = FullPath(file);
+  if (!key || !value) {
+    // A null key removes the section, a null value the key.
+    const std::wstring wideKey = key ? Utf8ToWide(key) : std::wstring();
+    return ::WritePrivateProfileStringW(Utf8ToWide(section).c_str(), key ? wideKey.c_str() : nullptr, nullptr,
+                                        path.c_str())
+               ? TRUE
+               : FALSE;
+  }
   const std::wstring wideSection = Utf8ToWide(section);
   const std::wstring wideKey = Utf8ToWide(key);
   const std::wstring wideValue = Utf8ToWide(std::string_view(value, std::strcspn(value, "\r\n")));
@@ -250,6 +258,74 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     return FALSE;
   return ::WritePrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), wideValue.c_str(), path.c_str()) ? TRUE
                                                                                                               : FALSE;
+}
+
+namespace {
+
+// A list the platform filled (texts each ended by a zero, one more zero
+// after the last), read with as much room as it needs.
+template <typename Fill>
+std::vector<std::string> ReadList(const std::wstring& path, Fill fill) {
+  std::vector<wchar_t> buffer(4096);
+  ::DWORD length = 0;
+  for (;;) {
+    length = fill(buffer.data(), static_cast<::DWORD>(buffer.size()));
+    if (length + 2 < buffer.size() || buffer.size() >= (1u << 26)) break;
+    buffer.resize(buffer.size() * 4);
+  }
+  std::vector<std::string> items;
+  for (::DWORD at = 0; at < length && buffer[at];) {
+    const std::wstring item(buffer.data() + at);
+    items.push_back(ValueText(item, path));
+    at += static_cast<::DWORD>(item.size()) + 1;
+  }
+  return items;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileSectionNamesA(LPSTR buffer, DWORD size, LPCSTR file) {
+  std::vector<std::string> names;
+  if (file && *file) {
+    const std::wstring path = FullPath(file);
+    names = ReadList(path, [&](wchar_t* out, ::DWORD room) {
+      return ::GetPrivateProfileSectionNamesW(out, room, path.c_str());
+    });
+  }
+  return PackProfileList(names, buffer, size);
+}
+
+DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR file) {
+  std::vector<std::string> lines;
+  if (section && file && *file) {
+    const std::wstring path = FullPath(file);
+    const std::wstring wideSection = Utf8ToWide(section);
+    lines = ReadList(path, [&](wchar_t* out, ::DWORD room) {
+      return ::GetPrivateProfileSectionW(wideSection.c_str(), out, room, path.c_str());
+    });
+  }
+  return PackProfileList(lines, buffer, size);
+}
+
+BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR lines, LPCSTR file) {
+  if (!section || !file || !*file) return FALSE;
+  if (!lines) return WritePrivateProfileStringA(section, nullptr, nullptr, file);
+  const std::wstring path = FullPath(file);
+  const std::wstring wideSection = Utf8ToWide(section);
+  // Each line is one line, as a value is.
+  std::wstring wideLines;
+  bool fits = FitsCodePage(wideSection);
+  for (const std::string& line : UnpackProfileList(lines)) {
+    const std::wstring wide = Utf8ToWide(std::string_view(line).substr(0, line.find_first_of("\r\n")));
+    if (wide.empty()) continue;
+    fits = fits && FitsCodePage(wide);
+    wideLines += wide;
+    wideLines += L'\0';
+  }
+  wideLines += L'\0';
+  if ((!fits || IsUtf8WithoutMark(path)) && FormOf(path) != FileForm::kUnicode && !MakeUnicodeFile(path))
+    return FALSE;
+  return ::WritePrivateProfileSectionW(wideSection.c_str(), wideLines.c_str(), path.c_str()) ? TRUE : FALSE;
 }
 
 }  // namespace corvane

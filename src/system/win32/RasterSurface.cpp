@@ -414,7 +414,7 @@ bool WriteRasterPng(CDC* dc, const char* path) {
   GdiDevice* device = GdiOf(dc);
   if (!device || !device->Bitmap() || !path) return false;
   ::GdiFlush();
-  return ReplaceFileContent(path, EncodePng(*device->Bitmap()));
+  return WriteOutputFile(path, EncodePng(*device->Bitmap()));
 }
 
 namespace {

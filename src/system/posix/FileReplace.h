@@ -1,0 +1,57 @@
+// Saving a file on Linux without damaging what the user has: the new
+// content replaces the file whole (a temporary beside it, renamed over it),
+// and the file keeps what is the user's besides its content.
+//
+// - A symbolic link is followed to the file it leads to (through a chain of
+//   links; a dangling link makes the file it names): the link stays a link.
+// - A file whose mode has no write permission at all (read-only, as the
+//   read-only attribute on Windows, for root too), or that the caller may
+//   not write, is refused (EACCES).  So is anything but a regular file:
+//   a folder (EISDIR), a device, a pipe or a socket (EINVAL).
+// - The new file keeps the old one's owner, group and mode (setuid and
+//   setgid bits included), and its extended attributes, among them its
+//   access control list.  A security label the system gives new files
+//   itself is left to the system.  Where one of these cannot be carried over
+//   (a file of another user in a shared folder), or the folder takes no new
+//   file, or the file has further hard links, the content is written into
+//   the file itself instead: it keeps all of that, but a crash in the middle
+//   of that write can leave it half-written.
+// - A new file gets the mode 0666 less the umask, as any new file does.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+
+namespace corvane {
+struct FileStamp;
+}
+
+namespace corvane::posix {
+
+// The file that path names after following symbolic links, or the empty
+// text (errno ELOOP) for a chain of more than 40 links.
+std::string ResolveLinks(const std::string& path);
+
+// The folder of a path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+// Whether the file target (links resolved) may be replaced: true when it
+// does not exist or is a regular file the caller may write that is not
+// read-only; false (errno set) otherwise.  exists and existing tell what is
+// there.
+bool MayReplace(const std::string& target, struct stat& existing, bool& exists);
+
+// Replaces the content of the file path names with the pieces, in order.
+// False (errno set, the file as it was) on failure.  written (when given)
+// receives the stamp of the file written.
+bool ReplaceFile(const std::string& path, const std::string_view* pieces, size_t count, FileStamp* written);
+
+// Writes an output: a device, a pipe or a terminal is written in place, as
+// a shell's redirection writes it; a regular file (or a new one) is
+// replaced as ReplaceFile does; a folder is refused.
+bool WriteOutput(const std::string& path, std::string_view content);
+
+}  // namespace corvane::posix
