@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "system/AtomicFile.h"
+#include "system/FileLock.h"
 #include "system/FileStamp.h"
 #include "system/Registry.h"
 #include "system/StoreRegistry.h"
@@ -89,20 +90,26 @@ void Load(const std::string& path, CachedHives& entry, const FileStamp& stamp) {
   for (const RegistryChange& change : entry.pending) ApplyTo(entry.hives, change, true, changed);
 }
 
+// Saves under the file's lock: a file another process changed since it was
+// read is read again first, with our changes made on top of it.
 bool Save(const std::string& path, CachedHives& entry) {
   if (entry.pending.empty()) return true;
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  FileLock lock(path);
+  const FileStamp onDisk = FileStamp::Of(path);
+  if (!(onDisk == entry.stamp)) Load(path, entry, onDisk);
   if (!entry.damagedOriginal.empty()) {
     // Keep what could not be read before it is replaced by what could.
     if (!ReplaceFileContent(path + ".damaged", entry.damagedOriginal)) return false;
     entry.damagedOriginal.clear();
   }
   const long long writtenAt = FileStamp::NowNs();
-  if (!ReplaceFileContent(path, entry.hives.Serialize())) return false;
+  FileStamp written;
+  if (!ReplaceFileContent(path, {entry.hives.Serialize()}, &written)) return false;
   entry.pending.clear();
-  entry.stamp = FileStamp::Of(path);
+  entry.stamp = written;
   entry.readAtNs = writtenAt;
   return true;
 }
@@ -174,9 +181,6 @@ bool RegistryStore::Flush() {
   bool ok = true;
   for (auto& [path, entry] : cache.files) {
     if (entry.pending.empty()) continue;
-    // Another process may have replaced the file since we last looked.
-    const FileStamp stamp = FileStamp::Of(path);
-    if (!(stamp == entry.stamp) || stamp.Unsettled(entry.readAtNs)) Load(path, entry, stamp);
     ok = Save(path, entry) && ok;
   }
   return ok;

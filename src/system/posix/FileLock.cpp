@@ -122,4 +122,24 @@ FileLock::~FileLock() {
   locks.Drop(entry);
 }
 
+namespace posix {
+
+void MoveFileLock(const struct stat& before, int fd) {
+  Locks& locks = TheLocks();
+  std::lock_guard<std::mutex> guard(locks.mutex);
+  Entry* entry = locks.Find(before);
+  struct stat now;
+  if (!entry || entry->owner != std::this_thread::get_id() || ::fstat(fd, &now) != 0) {
+    ::close(fd);
+    return;
+  }
+  ::close(entry->fd);  // (waiters on the old file wake, and find the new one locked)
+  entry->fd = fd;
+  entry->device = now.st_dev;
+  entry->inode = now.st_ino;
+  locks.freed.notify_all();
+}
+
+}  // namespace posix
+
 }  // namespace corvane

@@ -134,9 +134,9 @@ bool CopyExtendedAttributes(const std::string& path, int fd) {
   return true;
 }
 
-// Gives the new file fd the owner, group, extended attributes and mode of
-// the existing one; false when one of them cannot be given.
-bool KeepAttributes(const std::string& path, const struct stat& existing, int fd) {
+// Gives the new file fd the owner, group and extended attributes of the
+// existing one, and mode; false when one of them cannot be given.
+bool KeepAttributes(const std::string& path, const struct stat& existing, mode_t mode, int fd) {
   struct stat mine;
   if (::fstat(fd, &mine) != 0) return false;
   if ((mine.st_uid != existing.st_uid || mine.st_gid != existing.st_gid) &&
@@ -144,7 +144,6 @@ bool KeepAttributes(const std::string& path, const struct stat& existing, int fd
     return false;
   if (!CopyExtendedAttributes(path, fd)) return false;
   // (After the owner: a change of owner clears the setuid and setgid bits.)
-  const mode_t mode = existing.st_mode & 07777;
   if (::fchmod(fd, mode) != 0 && (::fstat(fd, &mine) != 0 || (mine.st_mode & 07777) != mode)) return false;
   return true;
 }
@@ -155,15 +154,22 @@ bool Finish(int fd, FileStamp* written) {
 }
 
 // Writes the content into the regular file itself.
-bool WriteInPlace(const std::string& path, const std::string_view* pieces, size_t count, FileStamp* written) {
+bool WriteInPlace(const std::string& path, const std::string_view* pieces, size_t count, FileStamp* written,
+                  const CopyAttributes* copy) {
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
   if (fd.get() < 0) return false;
   off_t size = 0;
   for (size_t i = 0; i < count; ++i) size += static_cast<off_t>(pieces[i].size());
-  if (!WriteAll(fd.get(), pieces, count) || ::ftruncate(fd.get(), size) != 0 || ::fdatasync(fd.get()) != 0)
-    return false;
+  if (!WriteAll(fd.get(), pieces, count) || ::ftruncate(fd.get(), size) != 0) return false;
+  if (copy) (void)::futimens(fd.get(), copy->times);  // (only the owner may set times: best effort here)
+  if (::fdatasync(fd.get()) != 0) return false;
   Finish(fd.get(), written);
   return fd.Close();
+}
+
+void SyncFolder(const std::string& path) {
+  Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) ::fsync(folder.get());
 }
 
 }  // namespace
@@ -207,7 +213,8 @@ std::string ResolveLinks(const std::string& path) {
   return {};
 }
 
-bool ReplaceFile(const std::string& path, const std::string_view* pieces, size_t count, FileStamp* written) {
+bool ReplaceFile(const std::string& path, const std::string_view* pieces, size_t count, FileStamp* written,
+                 const CopyAttributes* copy) {
   const std::string target = ResolveLinks(path);
   if (target.empty()) return false;
   FileLock lock(target);
@@ -220,19 +227,38 @@ bool ReplaceFile(const std::string& path, const std::string_view* pieces, size_t
   bool inPlace = exists && existing.st_nlink > 1;
   TemporaryFile temporary;
   if (!inPlace) {
-    if (!temporary.Open(target, exists ? 0600 : 0666)) {
+    if (!temporary.Open(target, copy ? copy->mode : exists ? 0600 : 0666)) {
       if (!exists || (errno != EACCES && errno != EPERM)) return false;
       inPlace = true;  // a folder that takes no new file, a file that may be written
-    } else if (exists && !KeepAttributes(target, existing, temporary.Descriptor())) {
-      inPlace = true;
+    } else if (exists) {
+      // A copy's mode is the one its temporary was made with (the umask's
+      // part taken off).
+      struct stat made;
+      const mode_t mode = copy && ::fstat(temporary.Descriptor(), &made) == 0 ? made.st_mode & 07777
+                                                                                : existing.st_mode & 07777;
+      inPlace = !KeepAttributes(target, existing, mode, temporary.Descriptor());
     }
   }
-  if (inPlace) return WriteInPlace(target, pieces, count, written);
+  if (inPlace) return WriteInPlace(target, pieces, count, written, copy);
   // The data reaches the disk before the rename (fdatasync), so that a power
   // cut after the rename cannot leave an empty or partial file under the name.
-  if (!WriteAll(temporary.Descriptor(), pieces, count) || ::fdatasync(temporary.Descriptor()) != 0) return false;
-  Finish(temporary.Descriptor(), written);
-  return temporary.RenameOver();
+  const int fd = temporary.Descriptor();
+  if (!WriteAll(fd, pieces, count) || (copy && ::futimens(fd, copy->times) != 0) || ::fdatasync(fd) != 0)
+    return false;
+  Finish(fd, written);
+  // The lock held on the old file passes to the new one (the temporary is
+  // locked by its writer), so that a holder's later reads and saves stay
+  // its own.
+  struct stat before = existing;
+  if (!exists && ::stat(FolderOf(target).c_str(), &before) != 0) before = {};
+  const int locked = lock.Held() ? ::dup(fd) : -1;
+  if (!temporary.RenameOver()) {
+    if (locked >= 0) ::close(locked);
+    return false;
+  }
+  if (locked >= 0) MoveFileLock(before, locked);
+  if (copy) SyncFolder(target);  // (the new directory entry made durable)
+  return true;
 }
 
 bool WriteOutput(const std::string& path, std::string_view content) {

@@ -44,10 +44,24 @@ std::string FolderOf(const std::string& path);
 // there.
 bool MayReplace(const std::string& target, struct stat& existing, bool& exists);
 
+// How a copy differs from a save: the file takes the mode and times of what
+// it is a copy of, and its folder is synced after the rename.
+struct CopyAttributes {
+  mode_t mode;                  // less the umask, as a new file's
+  struct timespec times[2];     // access and modification
+};
+
 // Replaces the content of the file path names with the pieces, in order.
 // False (errno set, the file as it was) on failure.  written (when given)
 // receives the stamp of the file written.
-bool ReplaceFile(const std::string& path, const std::string_view* pieces, size_t count, FileStamp* written);
+bool ReplaceFile(const std::string& path, const std::string_view* pieces, size_t count, FileStamp* written,
+                 const CopyAttributes* copy = nullptr);
+
+// After a file locked by this thread (FileLock) was replaced: the lock
+// passes from the file before (before: the file, or its folder when there
+// was none) to the new one, whose open descriptor fd holds its flock; fd is
+// taken (closed when not needed).
+void MoveFileLock(const struct stat& before, int fd);
 
 // Writes an output: a device, a pipe or a terminal is written in place, as
 // a shell's redirection writes it; a regular file (or a new one) is

@@ -41,6 +41,19 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+bool ReadAll(int in, std::string& content) {
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 bool CopyContent(int in, int out) {
   std::vector<char> buffer(256 * 1024);
   for (;;) {
@@ -101,34 +114,33 @@ BOOL CopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists) {
   if (in.get() < 0) return FALSE;
   struct stat info;
   if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FALSE;
+  const posix::CopyAttributes attributes{static_cast<mode_t>(info.st_mode & 0777), {info.st_atim, info.st_mtim}};
 
-  // A link stays a link: the file it leads to is the one replaced, and a
-  // read-only or special file is not replaced at all.
+  if (!failIfExists) {
+    // Replaced as every save replaces a file (links followed, a read-only or
+    // special file refused, owner, group and extended attributes kept).
+    std::string content;
+    if (!ReadAll(in.get(), content)) return FALSE;
+    const std::string_view piece(content);
+    return posix::ReplaceFile(target, &piece, 1, nullptr, &attributes) ? TRUE : FALSE;
+  }
+
+  // A link never replaces: an existing target (or one a link leads to) makes
+  // it fail.
   const std::string targetPath = posix::ResolveLinks(target);
   if (targetPath.empty()) return FALSE;
   FileLock lock(targetPath);
-  struct stat existing;
-  bool exists = false;
-  if (!posix::MayReplace(targetPath, existing, exists)) return FALSE;
   // Temporaries that a killed copy left behind go first.
   posix::RemoveStaleTemporaries(targetPath);
   posix::TemporaryFile temporary;
-  if (!temporary.Open(targetPath, info.st_mode & 0777)) return FALSE;
+  if (!temporary.Open(targetPath, attributes.mode)) return FALSE;
   const int out = temporary.Descriptor();
-
-  const struct timespec times[2] = {info.st_atim, info.st_mtim};
-  if (!CopyContent(in.get(), out) || ::futimens(out, times) != 0 || ::fsync(out) != 0) return FALSE;
-  bool ok;
-  if (failIfExists) {
-    // A link never replaces: an existing target makes it fail.  Where the
-    // file system has no hard links, test first and rename.
-    ok = temporary.LinkAsNew();
-    if (!ok && errno != EEXIST) {
-      struct stat now;
-      ok = ::lstat(targetPath.c_str(), &now) != 0 && errno == ENOENT && temporary.RenameOver();
-    }
-  } else {
-    ok = temporary.RenameOver();
+  if (!CopyContent(in.get(), out) || ::futimens(out, attributes.times) != 0 || ::fsync(out) != 0) return FALSE;
+  // Where the file system has no hard links, test first and rename.
+  bool ok = temporary.LinkAsNew();
+  if (!ok && errno != EEXIST) {
+    struct stat now;
+    ok = ::lstat(targetPath.c_str(), &now) != 0 && errno == ENOENT && temporary.RenameOver();
   }
   if (!ok) return FALSE;
 
