@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actions/ActionRegKey.h"
+#include "container/ProfileSections.h"
 #include "container/ProfileValue.h"
 #include "system/Desktop.h"
 #include "system/Profile.h"
@@ -30,6 +31,10 @@ CString ReadProfileText(const CString& file, const CString& section, LPCSTR key)
   }
 }
 
+void WriteProfileText(const CString& file, const CString& section, LPCSTR key, const CString& value) {
+  WriteProfileStringKeepingLonger(file, section, key, value, kLongestRegistryText - 1);
+}
+
 CAction::CAction() : CAction(ACTION_BASE) {}
 
 CAction::CAction(WORD kind) : m_wKind(kind) { m_nContainerType = CONTAINER_ACTION; }
@@ -38,7 +43,8 @@ CAction::CAction(const CAction& source)
     : CContainer(source),
       m_wKind(static_cast<WORD>(source.m_wKind & 0xFF)),
       m_dwExtraType(source.m_dwExtraType),
-      m_strActionAlias(source.m_strActionAlias) {}
+      m_strActionAlias(source.m_strActionAlias),
+      m_nStoredPosition(source.m_nStoredPosition) {}
 
 CAction::~CAction() = default;
 
@@ -52,7 +58,11 @@ int CAction::ReadContainer(const CString& file, const CString& section) {
 }
 
 void CAction::WriteContainer(const CString& file, const CString& section) {
-  if (!m_strActionAlias.IsEmpty()) WritePrivateProfileStringA(section, "Alias", m_strActionAlias, file);
+  // An alias taken away goes from the file too (it would come back).
+  if (!m_strActionAlias.IsEmpty())
+    WriteProfileText(file, section, "Alias", m_strActionAlias);
+  else
+    DeleteProfileKey(file, section, "Alias");
   WritePrivateProfileStringA(section, "Type", FormatIntValue(static_cast<int>(m_wKind)), file);
   WritePrivateProfileStringA(section, "ExtraType", FormatIntValue(static_cast<int>(m_dwExtraType)), file);
 }

@@ -58,6 +58,10 @@ class CAction : public CContainer {
   WORD m_wKind;
   LONG m_dwExtraType = 0;
   CString m_strActionAlias;
+  // Where in its macro the action was last read from or written to (its
+  // 1-based position; 0 for an action made since), so that a save that
+  // moves it takes its section's other keys along (see ProfileSections.h).
+  int m_nStoredPosition = 0;
 
  protected:
   // For the kinds: sets the kind code (and everything else as the default
@@ -65,8 +69,12 @@ class CAction : public CContainer {
   explicit CAction(WORD kind);
 };
 
-// Reads a profile value of any length (the empty text when it is missing).
+// Reads a profile value of any length up to 1 MiB (the empty text when it
+// is missing); longer values are cut.
 CString ReadProfileText(const CString& file, const CString& section, LPCSTR key);
+// Writes a value read with ReadProfileText: a longer stored value that the
+// read cut stays while the value is what the read gave.
+void WriteProfileText(const CString& file, const CString& section, LPCSTR key, const CString& value);
 
 // Builds a new, default action of the kind that the low byte of type names,
 // or answers null (also for kind 1, the plain base).  Owned by the caller.

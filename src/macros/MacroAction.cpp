@@ -9,6 +9,7 @@
 
 #include "actions/Action.h"
 #include "actions/ActionRegKey.h"
+#include "container/ProfileSections.h"
 #include "container/ProfileValue.h"
 #include "corvane/ListCtrl.h"
 #include "system/Desktop.h"
@@ -58,7 +59,11 @@ CMacroAction::CMacroAction() {
   m_hIdleEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr);
 }
 
-CMacroAction::CMacroAction(const CMacroAction& source) : CContainer(source), m_nID(source.m_nID) {
+CMacroAction::CMacroAction(const CMacroAction& source)
+    : CContainer(source),
+      m_nID(source.m_nID),
+      m_strStoredSection(source.m_strStoredSection),
+      m_unreadActions(source.m_unreadActions) {
   m_nContainerType = CONTAINER_MACRO;
   m_hIdleEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr);
 }
@@ -91,32 +96,80 @@ int CMacroAction::ReadContainer(const CString& file, const CString& section) {
   m_nID = static_cast<int>(GetPrivateProfileIntA(section, "ID", 0, file));
   ReadProfileString(m_strAlias, file, section, "Alias", "");
   const int count = BoundedCount(static_cast<int>(GetPrivateProfileIntA(section, "Count", 0, file)));
+  m_strStoredSection = section;
+  m_unreadActions.clear();
   char actionSection[kProfileBufferSize];
   for (int i = 1; i <= count; ++i) {
     FormatActionSection(actionSection, section, i);
     const int type = static_cast<int>(GetPrivateProfileIntA(actionSection, "Type", 0, file));
     CAction* action = CreateAction(type);
-    if (!action) continue;  // no kind, or a kind this library does not know
+    if (!action) {
+      // No kind, or a kind this library does not know: kept for the save.
+      if (ProfileSectionExists(file, actionSection)) m_unreadActions.emplace_back(actionSection);
+      continue;
+    }
     action->ReadContainer(file, CString(actionSection));
+    action->m_nStoredPosition = i;
     Add(action);
   }
   return GetCount();
 }
 
-void CMacroAction::WriteContainer(const CString& file, const CString& section) {
-  WritePaddedProfileInt(file, section, "ID", m_nID, 1);
-  if (!m_strAlias.IsEmpty()) WritePrivateProfileStringA(section, "Alias", m_strAlias, file);
+void CMacroAction::TakeMovedSections(SectionCarry& carry, const CString& file, const CString& section) {
+  if (m_strStoredSection.IsEmpty()) return;
+  carry.Take(file, m_strStoredSection, section);
+  char from[kProfileBufferSize], to[kProfileBufferSize];
   const int count = GetCount();
-  if (count < 1) return;
-  WritePaddedProfileInt(file, section, "Count", count, 1);
-  char name[kProfileBufferSize];
+  for (int i = 0; i < count; ++i) {
+    CAction* action = ActionAt(i);
+    if (!action || action->m_nStoredPosition < 1) continue;
+    FormatActionSection(from, m_strStoredSection, action->m_nStoredPosition);
+    FormatActionSection(to, section, i + 1);
+    carry.Take(file, from, to);
+  }
+}
+
+void CMacroAction::WriteContainer(const CString& file, const CString& section) { WriteMacro(file, section, true); }
+
+void CMacroAction::WriteMacro(const CString& file, const CString& section, bool ownSection) {
+  // What moves is taken before anything is written (a template's save has
+  // taken it for all its macros already).
+  SectionCarry carry;
+  TakeMovedSections(*SectionCarry::Active(), file, section);
+  // The actions that the read skipped go aside before their sections are
+  // written over.
+  for (const std::string& unread : m_unreadActions) KeepUnreadSections(file, {unread});
+  m_unreadActions.clear();
+
+  const CString stored = m_strStoredSection;
+  if (ownSection) SectionCarry::Prepare(file, section, stored);
+  m_strStoredSection = section;
+  WritePaddedProfileInt(file, section, "ID", m_nID, 1);
+  // An alias or a count taken away goes from the file too (the alias, or
+  // the actions, would come back on the next read).
+  if (!m_strAlias.IsEmpty())
+    WriteProfileStringKeepingLonger(file, section, "Alias", m_strAlias, 1023);
+  else
+    DeleteProfileKey(file, section, "Alias");
+  const int count = GetCount();
+  if (count < 1) {
+    DeleteProfileKey(file, section, "Count");
+    return;
+  }
+  WriteProfileCountKeepingLarger(file, section, "Count", count, kMaxMacroActions);
+  char name[kProfileBufferSize], from[kProfileBufferSize];
   CString actionSection;  // (one text for every action: its room is reused)
   for (int i = 0; i < count; ++i) {
-    CContainer* action = GetAt(i);
+    CAction* action = ActionAt(i);
     if (!action) continue;
     FormatActionSection(name, section, i + 1);
     actionSection = name;
+    from[0] = '\0';
+    if (action->m_nStoredPosition > 0 && !stored.IsEmpty())
+      FormatActionSection(from, stored, action->m_nStoredPosition);
+    SectionCarry::Prepare(file, actionSection, from);
     action->WriteContainer(file, actionSection);
+    action->m_nStoredPosition = i + 1;
   }
 }
 

@@ -9,6 +9,9 @@
 // playback to end.  Play must be called from one thread only (the host's).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "container/Container.h"
 #include "system/Thread.h"
 #include "system/Win32.h"
@@ -16,6 +19,7 @@
 namespace corvane {
 
 class CAction;
+class SectionCarry;
 
 // The container type code of macros and action lists.
 constexpr int CONTAINER_MACRO = 18;
@@ -81,10 +85,26 @@ class CMacroAction : public CContainer {
   // The window given to the actions during a playback; null when idle.
   HWND m_hTargetWnd = nullptr;
 
+  // The section the macro was last read from or written to, and the action
+  // sections that its read skipped (a kind this library does not know, or
+  // none): a save moves those aside before it writes over them, and takes
+  // the other keys of a moved action along (ProfileSections.h).
+  CString m_strStoredSection;
+  std::vector<std::string> m_unreadActions;
+
+  // Takes the lines of every section this macro and its actions were read
+  // from that a write to section moves elsewhere (before the save writes
+  // anything).
+  void TakeMovedSections(SectionCarry& carry, const CString& file, const CString& section);
+
  protected:
   // The action at a position, or null when there is none or the child there
   // is not an action.
   CAction* ActionAt(int index);
+  // Writes the macro's keys and its actions to section; with ownSection
+  // false, the section has been made ready by a class that keeps keys of
+  // its own there (the hot cell).
+  void WriteMacro(const CString& file, const CString& section, bool ownSection);
   // Blocks until no playback runs.  Every destructor of the macro classes
   // calls it first, so that a playback never meets a half-destroyed macro.
   void WaitUntilIdle();

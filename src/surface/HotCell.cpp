@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "container/ProfileSections.h"
 #include "container/ProfileValue.h"
 #include "surface/BitmapUtils.h"
 #include "system/Files.h"
@@ -118,19 +119,32 @@ int CHotCell::ReadContainer(const CString& file, const CString& section) {
   return 1;
 }
 
+bool CHotCell::ReadsAsMissing() {
+  return m_nFKeyID == 0 && !m_pTextFont && m_crTextColor == 0 && m_rcText.IsRectNull() && m_rcActive.IsRectNull() &&
+         m_nAlignment == 2 && m_strIconFile.IsEmpty() && m_nIconIndex == 0 && m_strAlias.IsEmpty() && GetCount() == 0;
+}
+
 void CHotCell::WriteContainer(const CString& file, const CString& section) {
+  // The cell's keys and its macro's share the section: it is made ready
+  // once, here.
+  SectionCarry::Prepare(file, section, m_strStoredSection);
   WritePrivateProfileStringA(section, "ID", FormatIntValue(m_nFKeyID), file);
-  if (m_pTextFont) WritePrivateProfileStringA(section, "TextFont", FormatFontValue(*m_pTextFont), file);
+  // A font or an icon taken away goes from the file too (it would come back).
+  if (m_pTextFont)
+    WritePrivateProfileStringA(section, "TextFont", FormatFontValue(*m_pTextFont), file);
+  else
+    DeleteProfileKey(file, section, "TextFont");
   WritePrivateProfileStringA(section, "TextColor", FormatColorValue(m_crTextColor), file);
   WritePrivateProfileStringA(section, "TextRect", FormatRectValue(m_rcText), file);
   WritePrivateProfileStringA(section, "ActiveRect", FormatRectValue(m_rcActive), file);
   WritePrivateProfileStringA(section, "Alignment", FormatIntValue(m_nAlignment), file);
-  if (!m_strIconFile.IsEmpty()) {
+  if (!m_strIconFile.IsEmpty())
     WritePrivateProfileStringA(section, "IconFile", FormatIconValue(m_strIconFile, m_nIconIndex), file);
-  }
+  else
+    DeleteProfileKey(file, section, "IconFile");
   // The macro part writes its identifier under "ID" too: the cell's.
   m_nID = m_nFKeyID;
-  CActList::WriteContainer(file, section);
+  WriteMacro(file, section, false);
   m_nModified = 0;
 }
 

@@ -61,6 +61,10 @@ class CHotCell : public CActList {
 
   // Folder to look in for an icon file given by a relative path that is not
   // found from the current folder (the folder of the surface file).
+  // True when the cell is what a read of a missing section makes of it: a
+  // save need not write it.
+  bool ReadsAsMissing();
+
   CString m_strBaseFolder;
 
   LOGFONT* m_pTextFont = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "container/ProfileSections.h"
 #include "container/ProfileValue.h"
 #include "corvane/ListCtrl.h"
 #include "system/Profile.h"
@@ -189,18 +190,25 @@ void CSurface::WriteContainer(const CString& file, const CString&) {
   WritePrivateProfileStringA(section, "Dimention", g_profileBuffer, file);
   WritePrivateProfileStringA(section, "Resolution", FormatIntValue(m_nResolution), file);
   WritePrivateProfileStringA(section, "InnerRectangle", FormatRectValue(m_rcInner), file);
-  WritePrivateProfileStringA(section, "Count", FormatIntValue(m_nCellCount), file);
+  WriteProfileCountKeepingLarger(file, section, "Count", m_nCellCount, kSurfaceCellSlots);
   WritePrivateProfileStringA(section, "Style", FormatIntValue(static_cast<int>(m_dwStyle)), file);
-  if (!m_strBitmapFile.IsEmpty()) {
-    std::snprintf(g_profileBuffer, sizeof g_profileBuffer, "%s\n", m_strBitmapFile.GetString());
-    WritePrivateProfileStringA(section, "BkgndBmp", g_profileBuffer, file);
-  }
+  // The bitmap's path whole (a read takes 1,023 characters of it); no bitmap,
+  // no key (the one the file had would bring it back).
+  if (!m_strBitmapFile.IsEmpty())
+    WriteProfileStringKeepingLonger(file, section, "BkgndBmp", m_strBitmapFile, 1023);
+  else
+    DeleteProfileKey(file, section, "BkgndBmp");
   WritePrivateProfileStringA(section, "BkgndBmpContainer", FormatRectValue(m_rcBitmapArea), file);
   WritePrivateProfileStringA(section, "DefaultFont", FormatFontValue(m_lfDefault), file);
   WritePrivateProfileStringA(section, "DefaultTextColor", FormatColorValue(m_crDefaultText), file);
+  // A cell the file has no section for, and that nothing has been given
+  // since, is not written: a count larger than the cells adds no empty
+  // sections.
   for (int i = 0; i < m_nCellCount; ++i) {
     CHotCell* cell = GetCell(i, FALSE);
-    if (cell) cell->WriteContainer(file, CellSection(i));
+    const CString cellSection = CellSection(i);
+    if (cell && (!cell->ReadsAsMissing() || ProfileSectionExists(file, cellSection)))
+      cell->WriteContainer(file, cellSection);
   }
 }
 

@@ -1,9 +1,12 @@
 #include "surface/Template.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "container/ProfileSections.h"
 #include "container/ProfileValue.h"
 #include "corvane/ListCtrl.h"
 #include "macros/MacroAction.h"
@@ -21,12 +24,16 @@ constexpr const char* kTemplateSection = "Template";
 // looking for sections that are not there.
 constexpr int kMaxTemplateMacros = 65535;
 
+// The longest name a read takes: a buffer of 1,024 bytes read with a limit
+// of 1,023.
+constexpr size_t kNameReadLimit = 1022;
+
 // Reads one name key: the stored text, or the default when the key is
 // missing; a key present with an empty value gives the empty text.
 CString ReadName(const CString& file, const char* key, const char* defaultText) {
   char buffer[1024];
   buffer[0] = '\0';
-  GetPrivateProfileStringA(kTemplateSection, key, defaultText, buffer, 1023, file);
+  GetPrivateProfileStringA(kTemplateSection, key, defaultText, buffer, kNameReadLimit + 1, file);
   return CString(buffer);
 }
 
@@ -53,7 +60,8 @@ CTemplate::CTemplate(const CTemplate& source)
       m_strTemplateName(source.m_strTemplateName),
       m_strExeName(source.m_strExeName),
       m_strModuleName(source.m_strModuleName),
-      m_strClassName(source.m_strClassName) {
+      m_strClassName(source.m_strClassName),
+      m_unreadMacros(source.m_unreadMacros) {
   m_nContainerType = CONTAINER_TEMPLATE;
 }
 
@@ -70,32 +78,78 @@ int CTemplate::ReadContainer(const CString& file, const CString&) {
   int count = static_cast<int>(GetPrivateProfileIntA(kTemplateSection, "Count", 0, file));
   if (count > kMaxTemplateMacros) count = kMaxTemplateMacros;
   char section[32];
+  std::vector<bool> kept(count > 0 ? static_cast<size_t>(count) + 1 : 0, false);
+  bool skipped = false;
   for (int i = 1; i <= count; ++i) {
     FormatMacroSection(section, i);
     // A macro is kept only with actions, so a section without a "Count" of
     // one or more (a missing section above all) needs no macro made and
     // read: a damaged "Count" makes the loop run through many of them.
-    if (static_cast<int>(GetPrivateProfileIntA(section, "Count", 0, file)) < 1) continue;
+    if (static_cast<int>(GetPrivateProfileIntA(section, "Count", 0, file)) < 1) {
+      skipped = true;
+      continue;
+    }
     CMacroAction* macro = new (std::nothrow) CMacroAction;
     if (!macro) break;
-    if (macro->ReadContainer(file, CString(section)) != 0)
+    if (macro->ReadContainer(file, CString(section)) != 0) {
       Add(macro);
-    else
+      kept[static_cast<size_t>(i)] = true;
+    } else {
       delete macro;
+      skipped = true;
+    }
   }
+  m_unreadMacros.clear();
+  if (skipped) FindUnreadMacros(file, kept);
   return 1;
+}
+
+// The sections of the macros the read did not take: "MacroSection.<i>" and
+// "MacroSection.<i>.<j>" for each such i within the count, one group per
+// macro.  (Only looked for when a macro was skipped: it lists every section
+// of the file.)
+void CTemplate::FindUnreadMacros(const CString& file, const std::vector<bool>& kept) {
+  constexpr size_t kPrefix = sizeof "MacroSection." - 1;
+  std::vector<std::pair<int, std::string>> found;
+  for (std::string& name : ProfileSectionNames(file)) {
+    if (name.size() <= kPrefix || CString(name.substr(0, kPrefix)).CompareNoCase("MacroSection.") != 0) continue;
+    const char* digits = name.c_str() + kPrefix;
+    char* end = nullptr;
+    const long number = std::strtol(digits, &end, 10);
+    if (end == digits || *digits < '0' || *digits > '9' || (*end != '\0' && *end != '.')) continue;
+    if (number < 1 || number >= static_cast<long>(kept.size()) || kept[static_cast<size_t>(number)]) continue;
+    found.emplace_back(static_cast<int>(number), std::move(name));
+  }
+  // One group per macro, its own section first.
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.size() < b.second.size();
+  });
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i == 0 || found[i].first != found[i - 1].first) m_unreadMacros.emplace_back();
+    m_unreadMacros.back().push_back(std::move(found[i].second));
+  }
 }
 
 void CTemplate::WriteContainer(const CString& file, const CString&) {
   m_strFileName = file;
-  WritePrivateProfileStringA(kTemplateSection, "TemplateName", m_strTemplateName, file);
-  WritePrivateProfileStringA(kTemplateSection, "ExeName", m_strExeName, file);
-  WritePrivateProfileStringA(kTemplateSection, "ModuleName", m_strModuleName, file);
-  WritePrivateProfileStringA(kTemplateSection, "ClassName", m_strClassName, file);
   const int count = GetCount();
-  CString text;
-  text.Format("%d", count);
-  WritePrivateProfileStringA(kTemplateSection, "Count", text, file);
+  // Before anything is written: the lines of the sections that macros and
+  // actions move away from are taken, and the macros the read skipped go
+  // aside, so that nothing the library did not read is written over.
+  SectionCarry carry;
+  for (int i = 0; i < count; ++i)
+    if (auto* macro = dynamic_cast<CMacroAction*>(GetAt(i)))
+      macro->TakeMovedSections(*SectionCarry::Active(), file, MacroSectionName(i + 1));
+  for (const std::vector<std::string>& group : m_unreadMacros) KeepUnreadSections(file, group);
+  m_unreadMacros.clear();
+
+  // A name that the read cut (over 1,022 characters) stays whole in the file
+  // while it is unchanged.
+  WriteProfileStringKeepingLonger(file, kTemplateSection, "TemplateName", m_strTemplateName, kNameReadLimit);
+  WriteProfileStringKeepingLonger(file, kTemplateSection, "ExeName", m_strExeName, kNameReadLimit);
+  WriteProfileStringKeepingLonger(file, kTemplateSection, "ModuleName", m_strModuleName, kNameReadLimit);
+  WriteProfileStringKeepingLonger(file, kTemplateSection, "ClassName", m_strClassName, kNameReadLimit);
+  WriteProfileCountKeepingLarger(file, kTemplateSection, "Count", count, kMaxTemplateMacros);
   for (int i = 0; i < count; ++i) {
     CContainer* macro = GetAt(i);
     if (macro) macro->WriteContainer(file, MacroSectionName(i + 1));

@@ -4,6 +4,9 @@
 // identifier equals the key it is given.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "container/Container.h"
 
 namespace corvane {
@@ -35,6 +38,15 @@ class CTemplate : public CContainer {
   CString m_strExeName;
   CString m_strModuleName;
   CString m_strClassName;
+
+  // The macro sections (each with the sections of its actions) that the
+  // last read skipped: a macro of no action this library knows, a count of
+  // none, action sections whose macro section is missing.  The next save
+  // moves them aside (ProfileSections.h) before it writes over them.
+  std::vector<std::vector<std::string>> m_unreadMacros;
+
+ private:
+  void FindUnreadMacros(const CString& file, const std::vector<bool>& kept);
 };
 
 }  // namespace corvane

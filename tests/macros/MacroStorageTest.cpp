@@ -87,7 +87,7 @@ TEST_F(MacroTest, WriteStoresIdCountAndOneSectionPerAction) {
   EXPECT_EQ(dynamic_cast<CAction*>(loaded.GetAt(1))->m_wKind, 4);
 }
 
-TEST_F(MacroTest, WriteRemovesNothingAndAnEmptyMacroWritesOnlyItsId) {
+TEST_F(MacroTest, ANewMacroTakesTheSectionWholeAndAnEmptyMacroWritesOnlyItsId) {
   CMacroAction longer;
   longer.m_strAlias = "long";
   for (const char* alias : {"a", "b", "c"}) longer.Add(MakeAction(3, alias));
@@ -97,7 +97,11 @@ TEST_F(MacroTest, WriteRemovesNothingAndAnEmptyMacroWritesOnlyItsId) {
   shorter.Add(MakeAction(10, "only"));
   shorter.WriteContainer(profile.c_str(), "S");
   EXPECT_EQ(Value("S", "Count"), "1");
-  EXPECT_EQ(Value("S", "Alias"), "long");  // stale keys stay
+  // The section gets a macro it was not read from: the old one's keys go
+  // (its alias would become the new one's); action sections beyond the
+  // count stay, as the format leaves them.
+  EXPECT_EQ(Value("S", "Alias"), "<missing>");
+  EXPECT_EQ(Value("S.01", "Alias"), "only");
   EXPECT_EQ(Value("S.03", "Alias"), "c");
   EXPECT_EQ(Value("S", "ID"), "-1");  // a new macro's identifier
 
