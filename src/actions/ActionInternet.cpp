@@ -85,7 +85,7 @@ int CActionInternet::ReadContainer(const CString& file, const CString& section) 
 void CActionInternet::WriteContainer(const CString& file, const CString& section) {
   CAction::WriteContainer(file, section);
   WriteIntKey(file, section, "Protocal", m_nService);
-  WritePrivateProfileStringA(section, "URL", m_strAddress, file);
+  WriteProfileText(file, section, "URL", m_strAddress);
 }
 
 CString CActionInternet::GetFullAddress() const { return ComposeInternetAddress(m_nService, m_strAddress); }

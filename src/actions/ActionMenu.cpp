@@ -36,7 +36,7 @@ int CActionMenu::ReadContainer(const CString& file, const CString& section) {
 
 void CActionMenu::WriteContainer(const CString& file, const CString& section) {
   CAction::WriteContainer(file, section);
-  WritePrivateProfileStringA(section, "Menu", m_strMenu, file);
+  WriteProfileText(file, section, "Menu", m_strMenu);
 }
 
 int CActionMenu::Execute(HWND) {

@@ -79,9 +79,9 @@ int CActionRun::ReadContainer(const CString& file, const CString& section) {
 
 void CActionRun::WriteContainer(const CString& file, const CString& section) {
   CAction::WriteContainer(file, section);
-  WritePrivateProfileStringA(section, "Application", m_strApplication, file);
-  WritePrivateProfileStringA(section, "ApplicationPath", m_strApplicationPath, file);
-  WritePrivateProfileStringA(section, "Parameter", m_strParameter, file);
+  WriteProfileText(file, section, "Application", m_strApplication);
+  WriteProfileText(file, section, "ApplicationPath", m_strApplicationPath);
+  WriteProfileText(file, section, "Parameter", m_strParameter);
   WriteIntKey(file, section, "WindowState", m_nWindowState);
 }
 

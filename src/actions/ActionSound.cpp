@@ -44,7 +44,7 @@ void CActionSound::WriteContainer(const CString& file, const CString& section) {
   CAction::WriteContainer(file, section);
   WriteIntKey(file, section, "Repeat", m_nRepeat);
   WriteIntKey(file, section, "PlayMode", m_nPlayMode);
-  WritePrivateProfileStringA(section, "Sound", m_strSound, file);
+  WriteProfileText(file, section, "Sound", m_strSound);
 }
 
 int CActionSound::Execute(HWND) {

@@ -139,9 +139,9 @@ int CActionText::ReadContainer(const CString& file, const CString& section) {
 
 void CActionText::WriteContainer(const CString& file, const CString& section) {
   CAction::WriteContainer(file, section);
-  WritePrivateProfileStringA(section, "Text", FirstLine(m_strText), file);
+  WriteProfileText(file, section, "Text", FirstLine(m_strText));
   if (NeedsEscaping(m_strText)) {
-    WritePrivateProfileStringA(section, "TextEscaped", EscapeProfileText(m_strText), file);
+    WriteProfileText(file, section, "TextEscaped", EscapeProfileText(m_strText));
   } else {
     // Keys are never deleted; an escaped text of an earlier save must not
     // come back in place of this one.
