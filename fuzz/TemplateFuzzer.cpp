@@ -50,8 +50,9 @@ std::vector<std::string> CleanedLines(const std::string& file, const std::string
 bool KeptAside(const std::string& file, const std::string& section, const std::vector<std::string>& lines) {
   for (int n = 1; n <= 64; ++n) {
     const std::string aside = Cleaned(kUnreadPrefix + std::to_string(n) + "." + section);
-    if (!ProfileSectionExists(file.c_str(), aside.c_str())) return false;
-    if (CleanedLines(file, aside) == lines) return true;
+    // (A group goes under the first n free for its first section: a later
+    // section of it may find a lower n taken by nothing.)
+    if (ProfileSectionExists(file.c_str(), aside.c_str()) && CleanedLines(file, aside) == lines) return true;
   }
   return false;
 }

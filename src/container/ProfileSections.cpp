@@ -95,19 +95,35 @@ void WriteProfileCountKeepingLarger(LPCSTR file, LPCSTR section, LPCSTR key, int
   WritePrivateProfileStringA(section, key, text, file);
 }
 
+namespace {
+
+// "Unread.<n>." with the first n for which the section named after it is
+// free.
+std::string FreeUnreadPrefix(LPCSTR file, const std::string& section) {
+  for (int n = 1;; ++n) {
+    std::string prefix = kUnreadPrefix + std::to_string(n) + ".";
+    if (!ProfileSectionExists(file, (prefix + section).c_str())) return prefix;
+  }
+}
+
+}  // namespace
+
 void KeepUnreadSections(LPCSTR file, const std::vector<std::string>& group) {
   if (group.empty()) return;
-  std::string prefix;
-  for (int n = 1;; ++n) {
-    prefix = kUnreadPrefix + std::to_string(n) + ".";
-    if (!ProfileSectionExists(file, (prefix + group.front()).c_str())) break;
-  }
+  const std::string prefix = FreeUnreadPrefix(file, group.front());
   for (const std::string& section : group) {
-    bool exists = false;
-    const std::vector<std::string> lines = ProfileSectionLines(file, section.c_str(), &exists);
-    if (!exists) continue;
-    WriteProfileSectionLines(file, (prefix + section).c_str(), lines);
-    DeleteProfileSection(file, section.c_str());
+    // A section of the same name further down (a damaged file's) would
+    // count once the first is gone: it goes aside too, under a name of its
+    // own.
+    for (int copies = 0; copies < 64; ++copies) {
+      bool exists = false;
+      const std::vector<std::string> lines = ProfileSectionLines(file, section.c_str(), &exists);
+      if (!exists) break;
+      std::string aside = prefix + section;
+      if (ProfileSectionExists(file, aside.c_str())) aside = FreeUnreadPrefix(file, section) + section;
+      WriteProfileSectionLines(file, aside.c_str(), lines);
+      DeleteProfileSection(file, section.c_str());
+    }
   }
 }
 

@@ -113,6 +113,15 @@ const PageNames* NamesOf(const CPropertyPage* page) {
   return nullptr;
 }
 
+}  // namespace
+
+const char* EditScriptPageAlias(const CPropertyPage* page) {
+  const PageNames* names = NamesOf(page);
+  return names ? names->alias : nullptr;
+}
+
+namespace {
+
 // A colour as "#RRGGBB" or "R,G,B".
 bool ParseColor(const std::string& value, COLORREF& color) {
   const char* p = value.c_str();
@@ -214,10 +223,14 @@ class Player {
     if (!s.hasValue) {
       if (name == "ok") return PressOK();
       if (name == "cancel") return m_session.PressCancel() || Fail(m_session.LastError());
-      if (name == "default" || name == "apply") return m_session.PressApply() || Fail(m_session.LastError());
+      if (name == "default" || name == "apply") {
+        m_keyChosen = true;  // (a preset chooses the key itself)
+        return m_session.PressApply() || Fail(m_session.LastError());
+      }
     }
     const ControlState* control = Find(s.name);
     if (!control) return Fail("no control " + Quoted(s.name) + " on the page " + Quoted(PageTitle()) + Known());
+    if (control->id == IDC_COMBO_KEY) m_keyChosen = true;
     const std::string shown = s.name;
     const std::string id = std::to_string(control->id);
     if (!control->visible) return Fail(Quoted(shown) + " is hidden");
@@ -363,6 +376,13 @@ class Player {
   bool PressOK() {
     CPropertyPage* front = m_session.ActivePageObject();
     const std::string page = PageTitle().GetString();
+    // The Hot Key page of a new action (or of one of another kind) opens on
+    // the key "0": a script that chose no key has most likely forgotten it.
+    auto* actionSheet = DYNAMIC_DOWNCAST(CEditActionSheet, &m_session.Sheet());
+    if (actionSheet && front && front->IsKindOf(RUNTIME_CLASS(CEditKeyPage)) && !m_keyChosen &&
+        !(actionSheet->m_pSourceAction && (actionSheet->m_pSourceAction->m_wKind & 0xFF) == ACTION_HOTKEY))
+      return Fail("the page " + Quoted(page) + " builds no action: no key is chosen (the page opens on \"0\"; "
+                  "choose one with key=NAME, key=0 for that key)");
     if (!m_session.PressOK()) return Fail(m_session.LastError().GetString());
     auto* sheet = DYNAMIC_DOWNCAST(CEditActionSheet, &m_session.Sheet());
     if (sheet && !sheet->m_pResult && front) {
@@ -377,6 +397,7 @@ class Player {
   DialogSession& m_session;
   std::string& m_error;
   const EditScript::Statement* m_statement = nullptr;
+  bool m_keyChosen = false;  // the script chose a key on the Hot Key page
 };
 
 }  // namespace

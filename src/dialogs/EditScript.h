@@ -25,6 +25,10 @@
 #include "system/dialogs/DialogUser.h"
 
 namespace corvane {
+class CPropertyPage;
+}
+
+namespace corvane {
 
 class EditScript {
  public:
@@ -49,5 +53,9 @@ class EditScript {
  private:
   std::vector<Statement> m_statements;
 };
+
+// The other name an edit script knows a page by ("hotkey", "background"),
+// besides its title; null when it has none.
+const char* EditScriptPageAlias(const CPropertyPage* page);
 
 }  // namespace corvane

@@ -37,6 +37,12 @@ bool WriteOutputFile(const std::string& path, std::string_view content);
 // target cannot be written; the old target then stays as it was.
 bool CopyFileReplacing(const std::string& source, const std::string& target);
 
+// Whether a save may replace the file at path: it does not exist yet, or it
+// is a regular file that is not read-only and that the caller may write
+// (links followed).  False with errno set (EACCES for a read-only file,
+// EISDIR, EINVAL for a device or pipe) otherwise.
+bool MayReplaceFile(const std::string& path);
+
 // Reads a whole file; answers false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& content);
 

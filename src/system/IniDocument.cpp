@@ -282,6 +282,11 @@ IniDocument IniDocument::Parse(std::string&& text) {
     doc.m_utf16 = true;
     doc.m_utf16Order = order;
     text = Utf16ToText(std::string_view(text).substr(2), order);
+  } else if (LooksLikeUtf16WithoutMark(text, order)) {
+    doc.m_utf16 = true;
+    doc.m_utf16Mark = false;  // (written back as it came)
+    doc.m_utf16Order = order;
+    text = Utf16ToText(text, order);
   }
   doc.m_file = std::make_unique<std::string>(std::move(text));
   const char* const base = doc.m_file->data();
@@ -456,7 +461,7 @@ std::string IniDocument::Serialize() const {
   out.reserve(m_bytes + 3);
   ForEachPiece([&out](std::string_view piece) { out.append(piece); });
   if (!m_utf16) return out;
-  std::string encoded = m_utf16Order == Utf16Order::kLittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  std::string encoded = !m_utf16Mark ? "" : m_utf16Order == Utf16Order::kLittleEndian ? "\xFF\xFE" : "\xFE\xFF";
   TextToUtf16(out, m_utf16Order, encoded);
   return encoded;
 }
@@ -810,7 +815,8 @@ bool IniDocument::ReplaceSection(std::string_view section, const std::vector<std
   for (std::string_view line : lines) {
     std::string_view text = CleanFirstLine(line);
     std::string scratch;
-    if (WithoutCr(text, scratch)) text = scratch;
+    WithoutCr(text, scratch);
+    // (A line that would read as a header cannot be part of a section.)
     if (text.empty() || text.front() == '[') continue;
     cleaned.emplace_back(text);
   }

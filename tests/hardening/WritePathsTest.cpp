@@ -221,7 +221,9 @@ TEST(WritePaths, OwnerGroupAndModeAreKept) {
     EXPECT_EQ(kept.uid, 65534u);
     EXPECT_EQ(kept.gid, 65534u);
     // (A copy takes the source's permissions, as on Windows.)
-    if (std::string(writer.name) != "copy") EXPECT_EQ(kept.mode, 02640u);
+    if (std::string(writer.name) != "copy") {
+      EXPECT_EQ(kept.mode, 02640u);
+    }
     EXPECT_TRUE(writer.written(ReadFile(own)));
 
     // Root's file in a group nobody is in, written by nobody.
@@ -237,7 +239,9 @@ TEST(WritePaths, OwnerGroupAndModeAreKept) {
     const Attributes still = AttributesOf(shared);
     EXPECT_EQ(still.uid, 0u);
     EXPECT_EQ(still.gid, 65534u);
-    if (std::string(writer.name) != "copy") EXPECT_EQ(still.mode, 0664u);
+    if (std::string(writer.name) != "copy") {
+      EXPECT_EQ(still.mode, 0664u);
+    }
     EXPECT_TRUE(writer.written(ReadFile(shared))) << ReadFile(shared);
   }
 }
@@ -278,7 +282,9 @@ TEST(WritePaths, ExtendedAttributesAndTheAccessControlListAreKept) {
     ASSERT_TRUE(writer.write(path));
     EXPECT_TRUE(writer.written(ReadFile(path)));
     EXPECT_EQ(Attribute(path, "user.corvane.note"), "kept");
-    if (hasAcl) EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
+    if (hasAcl) {
+      EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
+    }
   }
 }
 

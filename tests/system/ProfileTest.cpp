@@ -163,6 +163,24 @@ TEST_F(Profile, AUtf16FileFromWindowsStaysUtf16AndWhole) {
   }
 }
 
+// Some programs write UTF-16 without the byte-order mark: a file whose first
+// line shows it (every other byte a zero) reads as UTF-16 and is written
+// back in the same form; one whose first line holds other characters is not
+// recognised (it reads as the bytes it holds, as before).
+TEST_F(Profile, AUtf16FileWithoutItsMarkIsRecognisedByItsFirstLine) {
+  for (bool littleEndian : {true, false}) {
+    SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
+    const auto withoutMark = [&](std::u16string_view text) { return Utf16File(text, littleEndian).substr(2); };
+    Replace(withoutMark(u"[Macro]\r\nAlias=\u5FA9\u539F\r\nCount=2\r\n"));
+    EXPECT_EQ(Get("Macro", "Alias"), "\xE5\xBE\xA9\xE5\x8E\x9F");
+    EXPECT_EQ(Get("Macro", "Count"), "2");
+    Put("Macro", "Count", "3");
+    EXPECT_EQ(ReadFile(file), withoutMark(u"[Macro]\r\nAlias=\u5FA9\u539F\r\nCount=3\r\n"));
+    Replace(withoutMark(u"[\u5FA9]\r\nk=v\r\n"));
+    EXPECT_EQ(Get("\xE5\xBE\xA9", "k"), kMissing);
+  }
+}
+
 TEST_F(Profile, ValuesAreCutToTheBufferAndDefaultsApply) {
   Replace("[S]\r\nk=" + std::string(3000, 'x') + "\r\nnul=ab" + std::string(1, '\0') + "cd\r\nblank=\r\r \t" +
           std::string(1, '\0') + "cd\r\n");

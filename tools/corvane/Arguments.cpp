@@ -9,6 +9,10 @@ bool Arguments::Parse(const std::vector<std::string>& words, const std::set<std:
                       const std::set<std::string>& flags) {
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
+    if (word == "-h" && flags.count("help")) {
+      m_values["help"] = "";
+      continue;
+    }
     if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
       const std::string name = word.substr(2);
       if (withValue.count(name)) {

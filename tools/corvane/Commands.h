@@ -35,4 +35,11 @@ std::string SampleTemplates();
 // Prints "corvane: message" on standard error and answers code.
 int Fail(int code, const std::string& message);
 
+// Whether the file can be read to its end; false with "cannot read PATH:
+// the cause" otherwise.  (The library reads a file it cannot read as an
+// empty one, as the format says; a host must not show that as the file.)
+bool CheckReadable(const std::string& path, std::string& error);
+// The same for a folder: whether it can be listed.
+bool CheckListable(const std::string& path, std::string& error);
+
 }  // namespace corvane::cli

@@ -72,6 +72,7 @@ bool LoadTemplateAction(const std::string& path, long long key, long long positi
     error = "no template file " + path;
     return false;
   }
+  if (!CheckReadable(path, error)) return false;
   out.owner = std::make_unique<CTemplate>();
   out.owner->ReadContainer(path.c_str(), "");
   CMacroAction* macro = nullptr;
@@ -115,6 +116,7 @@ int LoadSurface(const std::string& path, std::optional<long long> cellNumber, Su
     error = "no surface file " + path;
     return 1;
   }
+  if (!CheckReadable(path, error)) return 1;
   out.surface = std::make_unique<CSurface>();
   out.surface->ReadContainer(path.c_str(), "");
   if (!cellNumber) return 0;

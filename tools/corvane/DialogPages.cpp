@@ -1,5 +1,7 @@
 #include "DialogPages.h"
 
+#include "dialogs/EditScript.h"
+
 #include <cctype>
 #include <memory>
 
@@ -69,7 +71,9 @@ void AddRows(CPropertySheet& sheet, DialogSheet kind, std::vector<DialogPageEntr
     bool known = false;
     for (const DialogPageEntry& row : rows) known = known || row.templateId == id;
     if (known) continue;
-    rows.push_back({id, page->GetRuntimeClass()->m_lpszClassName, page->GetPageTitle().GetString(), kind, i});
+    const char* alias = EditScriptPageAlias(page);
+    rows.push_back(
+        {id, page->GetRuntimeClass()->m_lpszClassName, page->GetPageTitle().GetString(), kind, i, alias ? alias : ""});
   }
 }
 
@@ -117,7 +121,9 @@ const DialogPageEntry* FindDialogPage(const std::string& name) {
   const std::string key = Key(name);
   if (key.empty()) return nullptr;
   for (const DialogPageEntry& page : DialogPages()) {
-    if (key == std::to_string(page.templateId) || key == Key(page.className) || key == Key(page.name)) return &page;
+    if (key == std::to_string(page.templateId) || key == Key(page.className) || key == Key(page.name) ||
+        (!page.alias.empty() && key == Key(page.alias)))
+      return &page;
     // The class name without its "CEdit", "CPage" or "C" prefix and "Page"
     // (CEditKeyPage: "key"; CPageLayout: "layout"; CPageCellSelectIcon:
     // "cellselecticon").

@@ -29,6 +29,7 @@ struct DialogPageEntry {
   std::string name;       // its English tab title, e.g. "Hot Key"
   DialogSheet sheet;      // the first sheet that holds it
   int position;           // its position in that sheet
+  std::string alias;      // the other name edit scripts know it by, or empty
 };
 
 // "action sheet", "cell sheet", ... for help texts and errors.

@@ -1,7 +1,10 @@
 // corvane edit TEMPLATE.tmp --key ID --insert SCRIPT | --edit POS [--preset N]
 // [SCRIPT]: edits one action of a macro in the library's action sheet, played
 // by an edit script, and writes the template back.
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +18,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "Json.h"
 #include "TemplateTree.h"
 #include "corvane/Corvane.h"
 #include "system/PlatformDialogs.h"
@@ -22,6 +26,8 @@
 #include "exports/Handle.h"
 #include "surface/HotCell.h"
 #include "surface/Surface.h"
+#include "system/AtomicFile.h"
+#include "system/FileLock.h"
 
 namespace corvane::cli {
 
@@ -65,6 +71,34 @@ bool ReadText(const std::string& path, std::string& text) {
   return true;
 }
 
+// The script file's text; false with the reason (a folder, a file that
+// cannot be read, and why).
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code fsError;
+  if (path != "-" && std::filesystem::is_directory(path, fsError)) {
+    error = "the script file " + path + " is a folder";
+    return false;
+  }
+  if (path != "-" && !CheckReadable(path, error)) {
+    error = "cannot read the script file " + error.substr(std::string("cannot read ").size());
+    return false;
+  }
+  if (!ReadText(path, text)) {
+    error = "cannot read the script file " + path;
+    return false;
+  }
+  return true;
+}
+
+// A script of nothing but blanks, line ends and semicolons says nothing; the
+// sheet would end as if the user had closed it.
+bool IsEmptyScript(const std::string& script) {
+  return script.find_first_not_of(" \t\r\n;") == std::string::npos;
+}
+
+const char* kEmptyScript = "is empty: an edit script sets the page's controls and ends with OK, such as "
+                           "'page=Hot Key; Ctrl; key=S; OK' (see docs/edit-script.md)";
+
 // A file name beside the target that nothing else uses.
 std::filesystem::path SiblingName(const std::filesystem::path& target, const char* purpose) {
   std::random_device random;
@@ -83,6 +117,68 @@ struct TemporaryFile {
   }
 };
 
+// The copies that edits of target killed before they were done left beside
+// it.  Only called under the target's lock: the copy of a live edit of the
+// same file lives only while that edit holds the lock.
+void RemoveStaleCopies(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  const std::string prefix = "." + target.filename().string() + ".edit-";
+  std::error_code error;
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code typeError;
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+        entry.is_regular_file(typeError))
+      fs::remove(entry.path(), typeError);
+  }
+}
+
+// The file an edit writes: the one a link leads to.
+std::filesystem::path EditedFile(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path target = std::filesystem::canonical(path, error);
+  return error ? std::filesystem::path(path) : target;
+}
+
+// Writes the edited object back over path, which the caller holds the lock
+// of.  The library writes into a copy of the file beside it (so that what
+// it does not write stays), and the copy's content then replaces the file
+// as every save does: the link stays a link, the file keeps its owner and
+// mode, and a read-only file is refused.
+bool SaveEdited(void* handle, const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path target = EditedFile(path);
+  std::error_code fsError;
+  TemporaryFile copy{SiblingName(target, "edit")};
+  if (!fs::copy_file(target, copy.path, fs::copy_options::overwrite_existing, fsError)) {
+    error = "cannot write beside " + path + ": " + fsError.message();
+    return false;
+  }
+  ACTWriteContainer(handle, copy.path.string().c_str());
+  std::string content;
+  if (!ReadWholeFile(copy.path.string(), content)) {
+    error = "cannot write beside " + path;
+    return false;
+  }
+  errno = 0;
+  if (!ReplaceFileContent(target.string(), content)) {
+    error = "cannot replace " + path + ": " + std::strerror(errno ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+// Refuses an edit the file could not take, before the sheet is played.
+bool CheckWritable(const std::string& path, std::string& error) {
+  errno = 0;
+  if (MayReplaceFile(path)) return true;
+  error = errno == EACCES ? path + " is read-only (or not yours to write): nothing is edited"
+                          : "cannot edit " + path + ": " + std::strerror(errno ? errno : EINVAL);
+  return false;
+}
+
 // The script: from --script FILE or the second positional word; none
 // (nullopt) when neither is given and a person at the display plays the
 // sheet.
@@ -95,21 +191,30 @@ bool TakeScript(const Arguments& args, std::optional<std::string>& script, int& 
       return false;
     }
     script.emplace();
-    if (!ReadText(*file, *script)) {
+    if (!ReadScriptFile(*file, *script, error)) {
       code = 1;
-      error = "cannot read the script file " + *file;
+      return false;
+    }
+    if (IsEmptyScript(*script)) {
+      code = 2;
+      error = "the script file " + *file + " " + kEmptyScript;
       return false;
     }
     return true;
   }
   if (positional.size() > 1) {
     script = positional[1];
+    if (IsEmptyScript(*script)) {
+      code = 2;
+      error = std::string("the script ") + kEmptyScript;
+      return false;
+    }
     return true;
   }
-  code = 2;
   // Without one the person at the display uses the sheet.
   script.reset();
   if (CanShowPlatformWindows()) return true;
+  code = 2;
   error = "edit needs a script, such as 'frame color=#FF0000; OK'";
   return false;
 }
@@ -171,39 +276,8 @@ std::string FontText(const LOGFONT* font) {
 
 constexpr unsigned long kSurfaceContainerType = 256;
 
-std::string LowerTrimmed(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
-  std::size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-  text = text.substr(start);
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-// Removes a key of the "Template" section from a profile file (the profile
-// functions only set keys).
-bool DropMainSectionKey(const std::filesystem::path& file, const std::string& key) {
-  std::string text;
-  if (!ReadText(file.string(), text)) return false;
-  std::string out;
-  bool inMain = false;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    end = end == std::string::npos ? text.size() : end + 1;
-    const std::string line = text.substr(at, end - at);
-    const std::string trimmed = LowerTrimmed(line.substr(0, line.find('\n')));
-    if (!trimmed.empty() && trimmed[0] == '[') inMain = trimmed == "[template]";
-    const std::size_t equals = trimmed.find('=');
-    const bool drop = inMain && equals != std::string::npos && LowerTrimmed(trimmed.substr(0, equals)) == key;
-    if (!drop) out += line;
-    at = end;
-  }
-  std::ofstream write(file, std::ios::binary | std::ios::trunc);
-  write << out;
-  return static_cast<bool>(write.flush());
-}
+// The most characters of a text from the file that a message shows.
+constexpr size_t kShownLength = 200;
 
 int RunEditSurface(const Arguments& args) {
   for (const char* macroOption : {"key", "edit", "at", "preset", "insert"})
@@ -216,14 +290,23 @@ int RunEditSurface(const Arguments& args) {
   if (positional.empty()) return Fail(2, "edit needs a surface file (see corvane edit --help)");
   if (positional.size() > 2) return Fail(2, "edit takes a surface file and one script (put the script in quotes)");
   std::optional<std::string> script;
-  std::string error;
+  std::string scriptError;
   int code = 0;
-  if (!TakeScript(args, script, code, error)) return Fail(code, error);
+  if (!TakeScript(args, script, code, scriptError)) return Fail(code, scriptError);
 
   namespace fs = std::filesystem;
   const std::string path = positional[0];
+  if (!IsSurfaceFile(path))
+    return Fail(2, path + " is a template file: --surface and --cell edit a surface file (.tmt); a template's "
+                   "macros are edited with --key ID");
   std::error_code fsError;
   if (!fs::is_regular_file(path, fsError)) return Fail(1, "no surface file " + path);
+  // The file stays locked from its read to its save: another editor of it
+  // waits, and then edits what this one saved.
+  FileLock lock(EditedFile(path).string());
+  RemoveStaleCopies(EditedFile(path));
+  std::string error;
+  if (!CheckReadable(path, error) || !CheckWritable(path, error)) return Fail(1, error);
   void* handle = ACTCreateContainer(kSurfaceContainerType);
   if (!handle) return Fail(1, "cannot make a surface");
   struct Release {
@@ -247,46 +330,39 @@ int RunEditSurface(const Arguments& args) {
   std::string why;
   if (!PlaySheet(script, [edited] { return ACTOnProperty(edited); }, why)) return Fail(1, why + unchanged);
 
-  // Written to a copy beside the file, which then replaces it whole.
-  TemporaryFile copy{SiblingName(path, "edit")};
-  if (!fs::copy_file(path, copy.path, fs::copy_options::overwrite_existing, fsError))
-    return Fail(1, "cannot write beside " + path + ": " + fsError.message() + unchanged);
-  ACTWriteContainer(handle, copy.path.string().c_str());
-  // A surface without bitmap writes no bitmap key: the one the file had
-  // goes, or the bitmap would come back on the next read.
-  if (surface->m_strBitmapFile.IsEmpty() && !DropMainSectionKey(copy.path, "bkgndbmp"))
-    return Fail(1, "cannot write beside " + path + unchanged);
-  fs::rename(copy.path, path, fsError);
-  if (fsError) return Fail(1, "cannot replace " + path + ": " + fsError.message() + unchanged);
-  copy.path.clear();
+  if (!SaveEdited(handle, path, error)) return Fail(1, error + unchanged);
 
   if (cell) {
-    std::cout << FileNamePart(path) << ": cell " << *cellNumber << " \"" << ACTGetAliasString(edited).GetString()
-              << "\": font " << FontText(cell->m_pTextFont) << ", colour "
+    std::cout << Printable(FileNamePart(path)) << ": cell " << *cellNumber << " \""
+              << Shortened(ACTGetAliasString(edited).GetString(), kShownLength) << "\": font "
+              << Printable(FontText(cell->m_pTextFont)) << ", colour "
               << (cell->m_crTextColor == 0xFFFFFFFF ? std::string("(the surface's)") : ColorText(cell->m_crTextColor))
-              << ", icon " << (cell->m_strIconFile.IsEmpty() ? std::string("(none)")
-                                                             : std::string(cell->m_strIconFile.GetString()) + "," +
-                                                                   std::to_string(cell->m_nIconIndex))
+              << ", icon "
+              << (cell->m_strIconFile.IsEmpty()
+                      ? std::string("(none)")
+                      : Shortened(cell->m_strIconFile.GetString(), kShownLength) + "," + std::to_string(cell->m_nIconIndex))
               << "\n";
   } else {
     // The display colours (frame, inner frame, background) are not kept in
     // surface files: what the file now holds is the rest.
-    std::cout << FileNamePart(path) << ": surface: font " << FontText(&surface->m_lfDefault) << ", text "
-              << ColorText(surface->m_crDefaultText) << ", style " << surface->m_dwStyle << ", bitmap "
-              << (surface->m_strBitmapFile.IsEmpty() ? std::string("(none)") : std::string(surface->m_strBitmapFile.GetString()))
+    std::cout << Printable(FileNamePart(path)) << ": surface: font " << Printable(FontText(&surface->m_lfDefault))
+              << ", text " << ColorText(surface->m_crDefaultText) << ", style " << surface->m_dwStyle << ", bitmap "
+              << (surface->m_strBitmapFile.IsEmpty() ? std::string("(none)")
+                                                     : Shortened(surface->m_strBitmapFile.GetString(), kShownLength))
               << "\n";
   }
   return 0;
 }
 
 std::string MacroName(const MacroInfo& macro) {
-  return "macro " + std::to_string(macro.id) + (macro.alias.empty() ? "" : " \"" + macro.alias + "\"");
+  return "macro " + std::to_string(macro.id) +
+         (macro.alias.empty() ? "" : " \"" + Shortened(macro.alias, kShownLength) + "\"");
 }
 
 std::string ActionLine(const ActionInfo& action) {
-  if (action.description.empty()) return action.type;
-  if (action.description.rfind(action.type, 0) == 0) return action.description;
-  return action.type + ": " + action.description;
+  if (action.description.empty()) return Shortened(action.type, kShownLength);
+  if (action.description.rfind(action.type, 0) == 0) return Shortened(action.description, kShownLength);
+  return Shortened(action.type + ": " + action.description, kShownLength);
 }
 
 }  // namespace
@@ -309,31 +385,49 @@ int RunEdit(const Words& words) {
   if (positional.size() > 2) return Fail(2, "edit takes a template file and one script (put the script in quotes)");
   if (!key) return Fail(2, "edit needs --key ID, the macro to edit");
   const bool inserting = args.Has("insert");
-  if (inserting == editPosition.has_value()) return Fail(2, "edit needs one of --insert and --edit POS");
+  if (inserting && editPosition) return Fail(2, "--insert and --edit POS do not go together: give one of them");
+  if (!inserting && !editPosition) return Fail(2, "edit needs --insert (a new action) or --edit POS (a change)");
   if (preset && inserting) return Fail(2, "--preset goes with --edit: a new action opens without preset");
   if (atPosition && !inserting) return Fail(2, "--at goes with --insert");
 
+  namespace fs = std::filesystem;
+  std::error_code fsError;
   std::optional<std::string> script;
+  std::string error;
   if (auto file = args.Value("script")) {
     if (positional.size() > 1) return Fail(2, "give the script either in quotes or with --script, not both");
     script.emplace();
-    if (!ReadText(*file, *script)) return Fail(1, "cannot read the script file " + *file);
+    if (!ReadScriptFile(*file, *script, error)) return Fail(1, error);
+    if (IsEmptyScript(*script)) return Fail(2, "the script file " + *file + " " + kEmptyScript);
   } else if (positional.size() > 1) {
     script = positional[1];
+    if (IsEmptyScript(*script)) return Fail(2, std::string("the script ") + kEmptyScript);
   } else if (preset) {
     script = "Default; OK";
+  } else if (!fs::exists(positional[0], fsError)) {
+    // One word and no such file: it was the script, and the file is missing.
+    return Fail(2, "edit needs a template file before the script (\"" + Shortened(positional[0], 60) +
+                       "\" is no file; see corvane edit --help)");
   } else if (!CanShowPlatformWindows()) {
     return Fail(2, inserting ? "--insert needs a script, such as 'page=Hot Key; Ctrl; key=S; OK'"
                              : "--edit needs a script or --preset N");
   }
 
-  namespace fs = std::filesystem;
   const std::string path = positional[0];
-  std::error_code fsError;
   if (fs::is_directory(path, fsError))
     return Fail(2, "edit changes one template file; " + path + " is a folder (name one of its .tmp files)");
+  if (IsSurfaceFile(path))
+    return Fail(2, path + " is a surface file: --key edits a template's macro; a surface is edited with --surface, "
+                   "its cells with --cell N");
+  // The file stays locked from its read to its save: another editor of it
+  // waits, and then edits what this one saved.
+  std::unique_ptr<FileLock> lock;
+  if (fs::is_regular_file(path, fsError)) {
+    lock = std::make_unique<FileLock>(EditedFile(path).string());
+    RemoveStaleCopies(EditedFile(path));
+    if (!CheckWritable(path, error)) return Fail(1, error);
+  }
   TemplateTree tree;
-  std::string error;
   if (!tree.Load(path, error)) return Fail(1, error);
   const TemplateInfo& info = tree.Templates().front();
   const MacroInfo* macro = nullptr;
@@ -342,8 +436,8 @@ int RunEdit(const Words& words) {
   if (!macro) {
     std::string ids;
     for (const MacroInfo& candidate : info.macros) ids += (ids.empty() ? "" : ", ") + std::to_string(candidate.id);
-    return Fail(1, "template \"" + info.name + "\" (" + FileNamePart(path) + ") has no macro " + std::to_string(*key) +
-                       (ids.empty() ? " (it has none)" : " (its macros: " + ids + ")"));
+    return Fail(1, "template \"" + Shortened(info.name, kShownLength) + "\" (" + FileNamePart(path) + ") has no macro " +
+                       std::to_string(*key) + (ids.empty() ? " (it has none)" : " (its macros: " + ids + ")"));
   }
   const int count = static_cast<int>(macro->actions.size());
   if (editPosition && *editPosition > count)
@@ -363,17 +457,7 @@ int RunEdit(const Words& words) {
   const std::string unchanged = " (" + path + " is unchanged)";
   if (!PlaySheet(script, open, why)) return Fail(1, why + unchanged);
 
-  // Written to a copy beside the template, which then replaces it whole.  A
-  // link stays a link: the file it leads to is the one replaced.
-  fs::path target = fs::canonical(path, fsError);
-  if (fsError) target = path;
-  TemporaryFile copy{SiblingName(target, "edit")};
-  if (!fs::copy_file(target, copy.path, fs::copy_options::overwrite_existing, fsError))
-    return Fail(1, "cannot write beside " + path + ": " + fsError.message() + unchanged);
-  ACTWriteContainer(tree.Templates().front().handle, copy.path.string().c_str());
-  fs::rename(copy.path, target, fsError);
-  if (fsError) return Fail(1, "cannot replace " + path + ": " + fsError.message() + unchanged);
-  copy.path.clear();
+  if (!SaveEdited(tree.Templates().front().handle, path, error)) return Fail(1, error + unchanged);
 
   // What the file now holds.
   TemplateTree saved;
@@ -382,7 +466,8 @@ int RunEdit(const Words& words) {
     if (now.id != *key) continue;
     const int at = position < static_cast<int>(now.actions.size()) ? position : static_cast<int>(now.actions.size()) - 1;
     if (at < 0) break;
-    std::cout << FileNamePart(path) << ": " << MacroName(now) << ", action " << at + 1 << " of " << now.actions.size()
+    std::cout << Printable(FileNamePart(path)) << ": " << MacroName(now) << ", action " << at + 1 << " of "
+              << now.actions.size()
               << (inserting ? " (new): " : ": ") << ActionLine(now.actions[static_cast<size_t>(at)]) << "\n";
     break;
   }

@@ -17,13 +17,13 @@ size_t Utf8Length(const std::string& text, size_t i) {
   return length;
 }
 
-}  // namespace
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
+// Control characters and invalid bytes escaped; in JSON also the quote
+// mark and the backslash.
+std::string Escaped(const std::string& text, bool json) {
+  std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
+    if (json && (c == '"' || c == '\\')) {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c == '\n') {
@@ -47,8 +47,20 @@ std::string JsonString(const std::string& text) {
       out += escape;
     }
   }
-  out += '"';
   return out;
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& text) { return "\"" + Escaped(text, true) + "\""; }
+
+std::string Printable(const std::string& text) { return Escaped(text, false); }
+
+std::string Shortened(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return Printable(text);
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // (not inside a character)
+  return Printable(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
 }  // namespace corvane::cli

@@ -9,4 +9,13 @@ namespace corvane::cli {
 // characters and invalid bytes are escaped).
 std::string JsonString(const std::string& text);
 
+// The text as plain output prints it: control characters (a CR that would
+// move the cursor back over what was printed, an escape sequence) and
+// invalid bytes escaped as in a JSON string, without the quotes.
+std::string Printable(const std::string& text);
+
+// Printable text of at most limit characters: a longer one is cut with
+// "... (N characters)" after it.
+std::string Shortened(const std::string& text, size_t limit);
+
 }  // namespace corvane::cli

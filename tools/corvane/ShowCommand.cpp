@@ -29,17 +29,20 @@ const char* kShowHelp =
 
 void PrintText(const TemplateTree& tree) {
   if (tree.IsFolder())
-    std::cout << "folder " << tree.Path() << ": " << tree.Templates().size() << " template"
+    std::cout << "folder " << Printable(tree.Path()) << ": " << tree.Templates().size() << " template"
               << (tree.Templates().size() == 1 ? "" : "s") << "\n";
+  // Texts from the files are printed with their control characters escaped:
+  // a CR in a name would otherwise print the rest of the line over it.
   for (const TemplateInfo& info : tree.Templates()) {
-    std::cout << "template " << FileNamePart(info.file) << " \"" << info.name << "\"  exe=" << info.exe
-              << " module=" << info.module << " class=" << info.windowClass << "\n";
+    std::cout << "template " << Printable(FileNamePart(info.file)) << " \"" << Printable(info.name)
+              << "\"  exe=" << Printable(info.exe) << " module=" << Printable(info.module)
+              << " class=" << Printable(info.windowClass) << "\n";
     for (const MacroInfo& macro : info.macros) {
-      std::cout << "  macro " << macro.id << " \"" << macro.alias << "\": " << macro.actions.size() << " action"
-                << (macro.actions.size() == 1 ? "" : "s") << "\n";
+      std::cout << "  macro " << macro.id << " \"" << Printable(macro.alias) << "\": " << macro.actions.size()
+                << " action" << (macro.actions.size() == 1 ? "" : "s") << "\n";
       int n = 1;
       for (const ActionInfo& action : macro.actions) {
-        std::cout << "    " << n++ << ". " << ActionListingLine(action) << "\n";
+        std::cout << "    " << n++ << ". " << Printable(ActionListingLine(action)) << "\n";
       }
     }
   }

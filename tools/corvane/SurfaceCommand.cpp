@@ -5,6 +5,8 @@
 // functions, as any host would.
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,9 +46,11 @@ const char* kRenderHelp =
     "                        gives it: MODEL names the model (corvane tablets\n"
     "                        lists them), or is \"auto\" for the tablet named in\n"
     "                        your setting or attached\n"
-    "  -o, --output OUT.png  the image to write (replaced whole)\n"
-    "  --size WxH            the image size in pixels (default 1024 wide, with the\n"
-    "                        tablet's proportions)\n"
+    "  -o, --output OUT.png  the image to write (replaced whole; a link is\n"
+    "                        followed, a device or pipe written into)\n"
+    "  --size WxH            the image size in pixels, each side up to 16384 and\n"
+    "                        at most 8192x8192 pixels in all (default 1024 wide,\n"
+    "                        with the tablet's proportions)\n"
     "  --select N            the selected cell, drawn with the selection colour\n"
     "                        (default 0, as on a new surface)\n"
     "  --preview             a one-off drawing, as a layout preview: the background\n"
@@ -81,6 +85,7 @@ bool LoadSurface(const std::string& path, Surface& surface, std::string& error) 
     error = "no such surface file: " + path;
     return false;
   }
+  if (!CheckReadable(path, error)) return false;
   surface.path = path;
   surface.name = path;
   surface.handle = ACTCreateContainer(CORVANE_TYPE_SURFACE);
@@ -133,10 +138,32 @@ std::string Key(const std::string& file, const std::string& section, const char*
   return value;
 }
 
+// A whole number as the library reads one from a file: blanks, a sign and
+// digits, wrapping around at 32 bits; where it ends goes to end.
+int FileInt(const char* text, const char** end = nullptr) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  std::uint32_t value = 0;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') value = value * 10u + static_cast<std::uint32_t>(*p++ - '0');
+  if (end) *end = p == digits ? text : p;
+  return static_cast<int>(negative ? 0u - value : value);
+}
+
 bool ParseRect(const std::string& text, CRect& out) {
-  int l, t, r, b;
-  if (std::sscanf(text.c_str(), " %d , %d , %d , %d", &l, &t, &r, &b) != 4) return false;
-  out = CRect(l, t, r, b);
+  int sides[4];
+  const char* p = text.c_str();
+  for (int i = 0; i < 4; ++i) {
+    const char* end = nullptr;
+    sides[i] = FileInt(p, &end);
+    if (end == p) return false;
+    p = end;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (i < 3 && *p++ != ',') return false;
+  }
+  out = CRect(sides[0], sides[1], sides[2], sides[3]);
   return true;
 }
 
@@ -224,12 +251,12 @@ SurfaceInfo Describe(const Surface& surface) {
     char section[32];
     std::snprintf(section, sizeof section, "FKey.%02d", i + 1);
     const std::string alignment = Key(file, section, "Alignment");
-    c.alignment = alignment.empty() ? 2 : std::atoi(alignment.c_str());
+    c.alignment = alignment.empty() ? 2 : FileInt(alignment.c_str());
     ParseRect(Key(file, section, "ActiveRect"), c.active);
     const std::string icon = Key(file, section, "IconFile");
     const size_t comma = icon.rfind(',');
     c.iconFile = comma == std::string::npos ? icon : icon.substr(0, comma);
-    c.iconIndex = comma == std::string::npos ? 0 : std::atoi(icon.c_str() + comma + 1);
+    c.iconIndex = comma == std::string::npos ? 0 : FileInt(icon.c_str() + comma + 1);
     c.actions = ListActions(cell);
     info.cells.push_back(std::move(c));
   }
@@ -237,24 +264,26 @@ SurfaceInfo Describe(const Surface& surface) {
 }
 
 void PrintSurfaceText(const std::string& path, const SurfaceInfo& info) {
-  std::cout << "surface " << path << ": " << info.cells.size() << " cell" << (info.cells.size() == 1 ? "" : "s")
-            << "\n";
+  std::cout << "surface " << Printable(path) << ": " << info.cells.size() << " cell"
+            << (info.cells.size() == 1 ? "" : "s") << "\n";
   std::cout << "  resolution " << info.resolution.cx << " units per inch\n";
   std::cout << "  frame " << RectText(info.frame) << "  working area " << RectText(info.inner) << "\n";
   std::cout << "  style " << info.style;
   if (!info.bitmap.empty())
-    std::cout << "  bitmap " << info.bitmap << " " << BackgroundModeName(info.style) << " in "
+    std::cout << "  bitmap " << Printable(info.bitmap) << " " << BackgroundModeName(info.style) << " in "
               << RectText(info.bitmapArea);
   std::cout << "\n";
-  if (!info.defaultFont.empty()) std::cout << "  default font " << info.defaultFont << "\n";
+  if (!info.defaultFont.empty()) std::cout << "  default font " << Printable(info.defaultFont) << "\n";
   for (const CellInfo& c : info.cells) {
-    std::cout << "  cell " << c.index << " id " << c.id << " \"" << c.label << "\"  align " << c.alignment << " ("
+    std::cout << "  cell " << c.index << " id " << Printable(c.id) << " \"" << Printable(c.label) << "\"  align "
+              << c.alignment << " ("
               << AlignmentName(c.alignment) << ")"
               << "  key " << RectText(c.active) << "  label " << RectText(c.text);
-    if (!c.iconFile.empty()) std::cout << "  icon " << c.iconFile << "," << c.iconIndex;
+    if (!c.iconFile.empty()) std::cout << "  icon " << Printable(c.iconFile) << "," << c.iconIndex;
     std::cout << "\n";
     int n = 1;
-    for (const ActionInfo& action : c.actions) std::cout << "    " << n++ << ". " << ActionListingLine(action) << "\n";
+    for (const ActionInfo& action : c.actions)
+      std::cout << "    " << n++ << ". " << Printable(ActionListingLine(action)) << "\n";
   }
 }
 
@@ -267,7 +296,7 @@ void PrintSurfaceJson(const std::string& path, const SurfaceInfo& info) {
       << ",\"cells\":[";
   bool firstCell = true;
   for (const CellInfo& c : info.cells) {
-    out << (firstCell ? "" : ",") << "\n {\"index\":" << c.index << ",\"ID\":" << std::atoi(c.id.c_str())
+    out << (firstCell ? "" : ",") << "\n {\"index\":" << c.index << ",\"ID\":" << FileInt(c.id.c_str())
         << ",\"Alias\":" << JsonString(c.label) << ",\"Alignment\":" << c.alignment
         << ",\"ActiveRect\":" << RectJson(c.active) << ",\"TextRect\":" << RectJson(c.text)
         << ",\"IconFile\":" << JsonString(c.iconFile) << ",\"IconIndex\":" << c.iconIndex << ",\"actions\":[";
@@ -285,22 +314,37 @@ void PrintSurfaceJson(const std::string& path, const SurfaceInfo& info) {
   std::cout << out.str();
 }
 
-// "WxH" with both sides from 1 to 16384.
-bool ParseSize(const std::string& text, CSize& out) {
-  int w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-  out = CSize(w, h);
-  return true;
-}
-
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
   char* end = nullptr;
   errno = 0;
   const long long value = std::strtoll(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno == ERANGE || value < min || value > max) return false;
   out = value;
+  return true;
+}
+
+// The largest image: each side up to 16384 pixels, and at most 8192 x 8192
+// pixels in all (the raster surface's limit, a 256 MB picture).
+constexpr long long kLongestSide = 16384;
+constexpr long long kMostPixels = 8192LL * 8192LL;
+
+// "WxH" with both sides from 1 to kLongestSide and at most kMostPixels in
+// all; false with the reason otherwise.
+bool ParseSize(const std::string& text, CSize& out, std::string& error) {
+  const size_t x = text.find_first_of("xX");
+  long long w = 0, h = 0;
+  if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, kLongestSide, w) ||
+      !ParseInt(text.substr(x + 1), 1, kLongestSide, h)) {
+    error = "option --size wants WxH, each side a whole number from 1 to " + std::to_string(kLongestSide) +
+            ", not \"" + text + "\"";
+    return false;
+  }
+  if (w * h > kMostPixels) {
+    error = "option --size " + text + " is " + std::to_string(w * h) + " pixels; an image has at most " +
+            std::to_string(kMostPixels) + " (8192x8192, or 16384x4096)";
+    return false;
+  }
+  out = CSize(static_cast<int>(w), static_cast<int>(h));
   return true;
 }
 
@@ -345,32 +389,36 @@ int RunRender(const Words& words) {
   std::optional<long long> select;
   if (!args.Integer("select", 0, 255, select)) return Fail(2, args.Error());
   CSize size;
-  if (const auto text = args.Value("size"); text && !ParseSize(*text, size))
-    return Fail(2, "option --size wants WxH, each side from 1 to 16384, not \"" + *text + "\"");
+  std::string error;
+  if (const auto text = args.Value("size"); text && !ParseSize(*text, size, error)) return Fail(2, error);
 
   Surface surface;
-  std::string error;
   if (!LoadSurfaceOrTablet(args, 0, surface, error)) return Fail(1, error);
   const int count = ACTGetCount(surface.handle);
+  // A surface without cells draws nothing at all: no picture is made of it.
+  if (count == 0)
+    return Fail(1, "the surface " + surface.name + " has no cells, and one without cells draws nothing; " + *output +
+                       " is not written");
   if (select && *select >= count)
-    return Fail(2, "option --select: the surface has " + std::to_string(count) + " cells (0 to " +
-                       std::to_string(count - 1) + ")");
+    return Fail(2, "option --select: the surface has " + std::to_string(count) + " cell" + (count == 1 ? "" : "s") +
+                       " (0 to " + std::to_string(count - 1) + ")");
   if (!args.Value("size")) {
     // 1024 pixels wide, with the tablet's proportions.
     const CRect frame = ACTGetContainerRect(surface.handle);
     const long long w = frame.Width(), h = frame.Height();
     const long long height = w > 0 && h > 0 ? (1024 * h + w / 2) / w : 768;
-    size = CSize(1024, static_cast<int>(std::min(std::max(height, 1LL), 16384LL)));
+    size = CSize(1024, static_cast<int>(std::min(std::max(height, 1LL), kLongestSide)));
   }
   std::unique_ptr<CDC> dc = CreateRasterDC(size.cx, size.cy);
   if (!dc) return Fail(1, "cannot render: this build has no raster drawing surface, or the image is too large");
   if (select) ACTSetCurSel(surface.handle, static_cast<int>(*select));
   CRect frame(0, 0, size.cx, size.cy);
   ACTOnDraw(surface.handle, dc.get(), &frame, args.Has("preview") ? 1 : 0);
-  if (!WriteRasterPng(dc.get(), output->c_str())) return Fail(1, "cannot write " + *output);
-  std::cout << "wrote " << *output << " (" << size.cx << "x" << size.cy << ", " << count << " cell"
+  errno = 0;
+  if (!WriteRasterPng(dc.get(), output->c_str()))
+    return Fail(1, "cannot write " + *output + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+  std::cout << "wrote " << Printable(*output) << " (" << size.cx << "x" << size.cy << ", " << count << " cell"
             << (count == 1 ? "" : "s") << ")\n";
-  if (count == 0) std::cerr << "corvane: the surface has no cells, so nothing is drawn\n";
   return 0;
 }
 
@@ -403,7 +451,8 @@ int RunHit(const Words& words) {
   const std::string& textY = args.Positional()[first + 1];
   long long x = 0, y = 0;
   if (!ParseInt(textX, -1000000000, 1000000000, x) || !ParseInt(textY, -1000000000, 1000000000, y))
-    return Fail(2, "X and Y must be whole numbers, not \"" + textX + "\" \"" + textY + "\"");
+    return Fail(2, "X and Y must be whole numbers from -1000000000 to 1000000000, not \"" + textX + "\" \"" + textY +
+                       "\"");
 
   Surface surface;
   std::string error;
@@ -428,7 +477,7 @@ int RunHit(const Words& words) {
   for (int row = 0; row <= index; ++row) list.InsertItem(row, "");
   ACTControlInsertItem(surface.handle, &list, index);
   std::cout << "cell " << index << " id " << list.GetItemText(index, 0).GetString() << " \""
-            << ACTGetAliasString(ACTGetSubContainer(surface.handle, index)).GetString() << "\"\n";
+            << Printable(ACTGetAliasString(ACTGetSubContainer(surface.handle, index)).GetString()) << "\"\n";
   return 0;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "Commands.h"
 #include "corvane/Corvane.h"
 #include "corvane/ListCtrl.h"
 #include "system/Profile.h"
@@ -88,6 +90,10 @@ bool TemplateTree::Load(const std::string& path, std::string& error) {
   m_path = path;
   if (fs::is_directory(path, fsError)) {
     m_folder = true;
+    // A file the library cannot read reads as an empty template: say so.
+    if (!CheckListable(path, error)) return false;
+    for (const std::string& file : FolderFiles(path))
+      if (!CheckReadable(file, error)) return false;
     m_root = ACTCreateContainer(CORVANE_TYPE_TEMPLATE_COLLECTION);
     if (!m_root || ACTReadContainer(m_root, path.c_str()) == 0) {
       error = "no template folder: " + path + " holds no base.tmp";
@@ -106,6 +112,7 @@ bool TemplateTree::Load(const std::string& path, std::string& error) {
     error = "no such file or folder: " + path;
     return false;
   }
+  if (!CheckReadable(path, error)) return false;
   m_root = ACTCreateContainer(CORVANE_TYPE_TEMPLATE);
   if (!m_root) {
     error = "out of memory";
@@ -135,7 +142,7 @@ void TemplateTree::Describe(void* handle, const std::string& file, TemplateInfo&
     ACTControlInsertItem(handle, &macros, i);
     MacroInfo macro;
     macro.handle = ACTGetAt(handle, i);
-    macro.id = std::atoi(macros.GetItemText(i, 0));
+    macro.id = static_cast<int>(std::strtol(macros.GetItemText(i, 0), nullptr, 10));  // (printed from an int)
     macro.alias = ACTGetAliasString(macro.handle).GetString();
     macro.actions = ListActions(macro.handle);
     info.macros.push_back(std::move(macro));

@@ -10,6 +10,14 @@ bool ReplaceFileContent(const std::string& path, const std::vector<std::string_v
   return posix::ReplaceFile(path, pieces.data(), pieces.size(), written);
 }
 
+bool MayReplaceFile(const std::string& path) {
+  const std::string target = posix::ResolveLinks(path);
+  if (target.empty()) return false;
+  struct stat existing;
+  bool exists = false;
+  return posix::MayReplace(target, existing, exists);
+}
+
 bool WriteOutputFile(const std::string& path, std::string_view content) { return posix::WriteOutput(path, content); }
 
 }  // namespace corvane

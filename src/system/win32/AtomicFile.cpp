@@ -4,6 +4,7 @@
 
 #include "system/FileStamp.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,21 @@ bool ReplaceFileContent(const std::string& path, const std::vector<std::string_v
     return false;
   }
   if (written) *written = FileStamp::Of(path);
+  return true;
+}
+
+bool MayReplaceFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || status.type() == std::filesystem::file_type::not_found) return true;
+  if (status.type() == std::filesystem::file_type::directory) {
+    errno = EISDIR;
+    return false;
+  }
+  if ((status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+    errno = EACCES;
+    return false;
+  }
   return true;
 }
 
