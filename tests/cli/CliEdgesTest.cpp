@@ -153,7 +153,7 @@ TEST_F(CliEdges, AFileThatCannotBeReadIsReportedWithItsCause) {
       {"show " + base, base},
       {"play " + base + " --key 1 --dry-run", base},
       {"show " + surface, surface},
-      {"render " + surface + " -o /tmp/never.png", surface},
+      {"render " + surface + " -o " + dir.file("never.png"), surface},
       {"hit " + surface + " 300 2250", surface},
   };
   for (const auto& c : cases) {
@@ -166,7 +166,7 @@ TEST_F(CliEdges, AFileThatCannotBeReadIsReportedWithItsCause) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << c.arguments << ": " << buffer;
     EXPECT_EQ(std::string(buffer), "corvane: cannot read " + c.path + ": Permission denied\n") << c.arguments;
   }
-  EXPECT_FALSE(fs::exists("/tmp/never.png"));
+  EXPECT_FALSE(fs::exists(dir.file("never.png")));
 }
 
 // Two editors of one file at once: each edit waits for the other, and none

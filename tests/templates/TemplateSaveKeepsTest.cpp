@@ -82,7 +82,7 @@ std::string Macro(int position, int id, const std::vector<std::string>& actions,
   std::string text = "[" + name + "]\nID=" + std::to_string(id) + "\nCount=" + std::to_string(actions.size()) + "\n" +
                      extra;
   for (size_t i = 0; i < actions.size(); ++i) {
-    char number[8];
+    char number[24];
     std::snprintf(number, sizeof number, "%02zu", i + 1);
     text += "[" + name + "." + number + "]\nType=3\nAlias=" + actions[i] + "\nCtrl=1\nchar=83\n";
   }

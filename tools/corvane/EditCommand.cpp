@@ -28,6 +28,8 @@
 #include "surface/Surface.h"
 #include "system/AtomicFile.h"
 #include "system/FileLock.h"
+#include "system/ProfileStore.h"
+#include "system/WriteBatch.h"
 
 namespace corvane::cli {
 
@@ -99,6 +101,7 @@ bool IsEmptyScript(const std::string& script) {
 const char* kEmptyScript = "is empty: an edit script sets the page's controls and ends with OK, such as "
                            "'page=Hot Key; Ctrl; key=S; OK' (see docs/edit-script.md)";
 
+#if defined(_WIN32)
 // A file name beside the target that nothing else uses.
 std::filesystem::path SiblingName(const std::filesystem::path& target, const char* purpose) {
   std::random_device random;
@@ -116,6 +119,7 @@ struct TemporaryFile {
     if (!path.empty()) std::filesystem::remove(path, ignored);
   }
 };
+#endif
 
 // The copies that edits of target killed before they were done left beside
 // it.  Only called under the target's lock: the copy of a live edit of the
@@ -143,11 +147,13 @@ std::filesystem::path EditedFile(const std::string& path) {
 }
 
 // Writes the edited object back over path, which the caller holds the lock
-// of.  The library writes into a copy of the file beside it (so that what
-// it does not write stays), and the copy's content then replaces the file
-// as every save does: the link stays a link, the file keeps its owner and
-// mode, and a read-only file is refused.
+// of, with the library's own save: the file is replaced whole, a link stays
+// a link, the file keeps its owner and mode, and a read-only file is
+// refused.  (The save takes the lock this thread holds.)
 bool SaveEdited(void* handle, const std::string& path, std::string& error) {
+#if defined(_WIN32)
+  // The platform's profile functions write the file in place, key by key:
+  // the library writes into a copy beside it, which then replaces it whole.
   namespace fs = std::filesystem;
   const fs::path target = EditedFile(path);
   std::error_code fsError;
@@ -168,6 +174,18 @@ bool SaveEdited(void* handle, const std::string& path, std::string& error) {
     return false;
   }
   return true;
+#else
+  // Saved inside a batch of our own, so that the save's answer is ours to
+  // see.
+  WriteBatch batch;
+  ACTWriteContainer(handle, path.c_str());
+  errno = 0;
+  if (!ProfileStore::Flush()) {
+    error = "cannot replace " + path + ": " + std::strerror(errno ? errno : EIO);
+    return false;
+  }
+  return true;
+#endif
 }
 
 // Refuses an edit the file could not take, before the sheet is played.
