@@ -1,5 +1,6 @@
 #include "system/AtomicFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -14,6 +15,10 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string text;
+  // Room for the whole file at once: a large file grown by doubling would
+  // hold up to twice its size, and three times while it moves.
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size < (std::uintmax_t{1} << 40)) text.reserve(static_cast<size_t>(size) + 1);
   char buffer[64 * 1024];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<size_t>(in.gcount()));
   if (in.bad()) return false;

@@ -159,9 +159,16 @@ void IniDocument::NameIndex::Insert(uint32_t hash, uint32_t number) {
   ++m_count;
 }
 
-void IniDocument::NameIndex::Grow() {
+void IniDocument::NameIndex::Reserve(size_t count) {
+  size_t size = m_slots.empty() ? 32 : m_slots.size();
+  while (count * 2 > size) size *= 2;
+  if (size > m_slots.size()) Grow(size);
+}
+
+void IniDocument::NameIndex::Grow(size_t size) {
   std::vector<Slot> old = std::move(m_slots);
-  m_slots.assign(old.empty() ? 32 : old.size() * 2, Slot{});
+  if (size == 0) size = old.empty() ? 32 : old.size() * 2;
+  m_slots.assign(size, Slot{});
   m_shift = 32;
   for (size_t size = m_slots.size(); size > 1; size >>= 1) --m_shift;
   const size_t mask = m_slots.size() - 1;
@@ -301,6 +308,20 @@ IniDocument IniDocument::Parse(std::string&& text) {
   const size_t firstLf = all.find('\n', start);
   if (firstLf != std::string_view::npos && (firstLf == start || all[firstLf - 1] != '\r')) doc.m_lineEnd = "\n";
   const std::string_view lineEnd = doc.m_lineEnd;
+  // The sections counted first, so that their table and index take the room
+  // they need once (a table grown by doubling holds up to twice that, and
+  // three times while it moves).
+  size_t headers = 0;
+  for (size_t at = start; at < size;) {
+    size_t first = at;
+    while (first < size && (all[first] == ' ' || all[first] == '\t')) ++first;
+    if (first < size && all[first] == '[') ++headers;
+    const void* next = std::memchr(base + first, '\n', size - first);
+    if (!next) break;
+    at = static_cast<size_t>(static_cast<const char*>(next) - base) + 1;
+  }
+  doc.m_sections.reserve(headers + 1);
+  doc.m_sectionIndex.Reserve(headers);
   while (start < size) {
     size_t end = all.find('\n', start);
     // (A file of more lines than a document holds keeps the rest as one.)

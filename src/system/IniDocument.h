@@ -133,6 +133,8 @@ class IniDocument {
     uint32_t Find(std::string_view name, uint32_t hash, NameFn nameOf) const;
     // Adds a number whose name is not in the index yet.
     void Insert(uint32_t hash, uint32_t number);
+    // Makes room for count names at once.
+    void Reserve(size_t count);
 
    private:
     struct Slot {
@@ -140,7 +142,7 @@ class IniDocument {
       uint32_t number = kNone;
     };
     size_t SlotOf(uint32_t hash) const { return (hash * 0x9E3779B1u) >> m_shift; }
-    void Grow();
+    void Grow(size_t size = 0);  // (0: twice the slots)
     std::vector<Slot> m_slots;  // a power of two, at most half full
     unsigned m_shift = 32;      // 32 - log2(slots)
     size_t m_count = 0;
@@ -154,17 +156,18 @@ class IniDocument {
     const char* name = nullptr;    // the name, in the header line (none before the first header)
     uint32_t nameStart = 0;        // (where in the header line)
     uint32_t nameLength = 0;
-    bool nameHasZero = false;      // a zero byte inside the name
     uint32_t nameHash = 0;         // KeyHash of the name
-    bool hasHeader = false;
-    bool removed = false;          // deleted: no lines, and no longer in the index
-    size_t keyCount = 0;
+    uint32_t keyCount = 0;         // (a document has fewer lines than 2^32)
     // One bit per key, chosen by its hash: a key whose bit is clear is not
     // in the section, which spares the scan when a write adds a key.
     uint64_t keyBits = 0;
     // Key -> line, first occurrence; built once the section holds more keys
     // than a short scan handles well.
     std::unique_ptr<NameIndex> keyIndex;
+    bool nameHasZero = false;      // a zero byte inside the name
+    bool hasHeader = false;
+    bool removed = false;          // deleted: no lines, and no longer in the index
+    // (64 bytes: a file of many small sections holds hundreds of thousands.)
   };
 
   // A block of memory of kBlockBytes taken from (and given back to) the

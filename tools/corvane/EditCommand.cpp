@@ -445,9 +445,9 @@ int RunEdit(const Words& words) {
     RemoveStaleCopies(EditedFile(path));
     if (!CheckWritable(path, error)) return Fail(1, error);
   }
-  TemplateTree tree;
-  if (!tree.Load(path, error)) return Fail(1, error);
-  const TemplateInfo& info = tree.Templates().front();
+  auto tree = std::make_unique<TemplateTree>();
+  if (!tree->Load(path, error, true)) return Fail(1, error);  // (the parsed file serves the save)
+  const TemplateInfo& info = tree->Templates().front();
   const MacroInfo* macro = nullptr;
   for (const MacroInfo& candidate : info.macros)
     if (!macro && candidate.id == *key) macro = &candidate;
@@ -457,7 +457,7 @@ int RunEdit(const Words& words) {
     return Fail(1, "template \"" + Shortened(info.name, kShownLength) + "\" (" + FileNamePart(path) + ") has no macro " +
                        std::to_string(*key) + (ids.empty() ? " (it has none)" : " (its macros: " + ids + ")"));
   }
-  const int count = static_cast<int>(macro->actions.size());
+  const int count = macro->actionCount;
   if (editPosition && *editPosition > count)
     return Fail(1, MacroName(*macro) + " has " + std::to_string(count) + " action" + (count == 1 ? "" : "s") +
                        "; --edit wants a position from 1 to " + std::to_string(count));
@@ -475,18 +475,20 @@ int RunEdit(const Words& words) {
   const std::string unchanged = " (" + path + " is unchanged)";
   if (!PlaySheet(script, open, why)) return Fail(1, why + unchanged);
 
-  if (!SaveEdited(tree.Templates().front().handle, path, error)) return Fail(1, error + unchanged);
+  if (!SaveEdited(tree->Templates().front().handle, path, error)) return Fail(1, error + unchanged);
+  tree.reset();  // (the template as edited goes before the file is read again)
 
   // What the file now holds.
   TemplateTree saved;
   if (!saved.Load(path, error)) return Fail(1, error);
   for (const MacroInfo& now : saved.Templates().front().macros) {
     if (now.id != *key) continue;
-    const int at = position < static_cast<int>(now.actions.size()) ? position : static_cast<int>(now.actions.size()) - 1;
+    const std::vector<ActionInfo> actions = ListActions(now.handle);
+    const int at = position < static_cast<int>(actions.size()) ? position : static_cast<int>(actions.size()) - 1;
     if (at < 0) break;
     std::cout << Printable(FileNamePart(path)) << ": " << MacroName(now) << ", action " << at + 1 << " of "
-              << now.actions.size()
-              << (inserting ? " (new): " : ": ") << ActionLine(now.actions[static_cast<size_t>(at)]) << "\n";
+              << actions.size() << (inserting ? " (new): " : ": ") << ActionLine(actions[static_cast<size_t>(at)])
+              << "\n";
     break;
   }
   return 0;

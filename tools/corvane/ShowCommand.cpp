@@ -38,10 +38,10 @@ void PrintText(const TemplateTree& tree) {
               << "\"  exe=" << Printable(info.exe) << " module=" << Printable(info.module)
               << " class=" << Printable(info.windowClass) << "\n";
     for (const MacroInfo& macro : info.macros) {
-      std::cout << "  macro " << macro.id << " \"" << Printable(macro.alias) << "\": " << macro.actions.size()
-                << " action" << (macro.actions.size() == 1 ? "" : "s") << "\n";
+      std::cout << "  macro " << macro.id << " \"" << Printable(macro.alias) << "\": " << macro.actionCount
+                << " action" << (macro.actionCount == 1 ? "" : "s") << "\n";
       int n = 1;
-      for (const ActionInfo& action : macro.actions) {
+      for (const ActionInfo& action : ListActions(macro.handle)) {
         std::cout << "    " << n++ << ". " << Printable(ActionListingLine(action)) << "\n";
       }
     }
@@ -49,7 +49,7 @@ void PrintText(const TemplateTree& tree) {
 }
 
 void PrintJson(const TemplateTree& tree) {
-  std::ostringstream out;
+  std::ostream& out = std::cout;  // (printed as it is made: a large template is not copied whole first)
   out << "{\"kind\":" << JsonString(tree.IsFolder() ? "folder" : "template") << ",\"path\":" << JsonString(tree.Path())
       << ",\"templates\":[";
   bool firstTemplate = true;
@@ -65,7 +65,7 @@ void PrintJson(const TemplateTree& tree) {
           << ",\"actions\":[";
       firstMacro = false;
       bool firstAction = true;
-      for (const ActionInfo& action : macro.actions) {
+      for (const ActionInfo& action : ListActions(macro.handle)) {
         out << (firstAction ? "" : ",") << "\n   {\"Type\":" << JsonString(action.type)
             << ",\"Alias\":" << JsonString(action.alias) << ",\"Description\":" << JsonString(action.description)
             << "}";
@@ -76,7 +76,6 @@ void PrintJson(const TemplateTree& tree) {
     out << "]}";
   }
   out << "]}\n";
-  std::cout << out.str();
 }
 
 }  // namespace

@@ -6,19 +6,29 @@
 #include <filesystem>
 #include <system_error>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "Commands.h"
 #include "corvane/Corvane.h"
 #include "corvane/ListCtrl.h"
-#include "system/Profile.h"
+#include "exports/Handle.h"
+#include "surface/Template.h"
+#include "system/ProfileStore.h"
 
 namespace corvane::cli {
 
 namespace {
 
-std::string ReadTemplateKey(const std::string& file, const char* key, const char* defaultText) {
-  char buffer[1024];
-  GetPrivateProfileStringA("Template", key, defaultText, buffer, 1023, file.c_str());
-  return buffer;
+// The library keeps a file it read parsed, for the next read; once a
+// template is read whole, its objects are all the host needs.  The memory
+// goes back to the system at once.
+void ForgetParsedFiles() {
+  ProfileStore::Reset();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -84,7 +94,7 @@ std::vector<std::string> TemplateTree::FolderFiles(const std::string& folder) {
   return others;
 }
 
-bool TemplateTree::Load(const std::string& path, std::string& error) {
+bool TemplateTree::Load(const std::string& path, std::string& error, bool keepParsed) {
   namespace fs = std::filesystem;
   std::error_code fsError;
   m_path = path;
@@ -99,6 +109,7 @@ bool TemplateTree::Load(const std::string& path, std::string& error) {
       error = "no template folder: " + path + " holds no base.tmp";
       return false;
     }
+    if (!keepParsed) ForgetParsedFiles();
     const std::vector<std::string> files = FolderFiles(path);
     const int count = ACTGetCount(m_root);
     for (int i = 0; i < count; ++i) {
@@ -119,6 +130,7 @@ bool TemplateTree::Load(const std::string& path, std::string& error) {
     return false;
   }
   ACTReadContainer(m_root, path.c_str());
+  if (!keepParsed) ForgetParsedFiles();
   TemplateInfo info;
   Describe(m_root, path, info);
   m_templates.push_back(std::move(info));
@@ -128,11 +140,13 @@ bool TemplateTree::Load(const std::string& path, std::string& error) {
 void TemplateTree::Describe(void* handle, const std::string& file, TemplateInfo& info) {
   info.handle = handle;
   info.file = file;
-  if (!file.empty()) {
-    info.name = ReadTemplateKey(file, "TemplateName", "Base");
-    info.exe = ReadTemplateKey(file, "ExeName", "NONE");
-    info.module = ReadTemplateKey(file, "ModuleName", "NONE");
-    info.windowClass = ReadTemplateKey(file, "ClassName", "NONE");
+  // The names as the template read them (the same as the profile functions
+  // give, without reading the file again).
+  if (const auto* read = dynamic_cast<const CTemplate*>(ContainerFromHandle(handle))) {
+    info.name = read->m_strTemplateName.GetString();
+    info.exe = read->m_strExeName.GetString();
+    info.module = read->m_strModuleName.GetString();
+    info.windowClass = read->m_strClassName.GetString();
   }
   CListCtrl macros;
   ACTControlSetup(handle, &macros);
@@ -144,7 +158,7 @@ void TemplateTree::Describe(void* handle, const std::string& file, TemplateInfo&
     macro.handle = ACTGetAt(handle, i);
     macro.id = static_cast<int>(std::strtol(macros.GetItemText(i, 0), nullptr, 10));  // (printed from an int)
     macro.alias = ACTGetAliasString(macro.handle).GetString();
-    macro.actions = ListActions(macro.handle);
+    macro.actionCount = ACTGetCount(macro.handle);
     info.macros.push_back(std::move(macro));
   }
 }

@@ -1,8 +1,9 @@
 // Templates loaded through the exported functions, and what the host can
-// learn about them: the name keys of each template file (read with the
-// profile functions, as any host would) and, through the library's list
-// views, each macro's identifier and alias and each action's type name, alias
-// and description.
+// learn about them: the names of each template and, through the library's
+// list views, each macro's identifier and alias and, asked for one macro at
+// a time, each action's type name, alias and description.  (Only what a
+// macro's line needs is kept for all of them: a template of many megabytes
+// is described while it is printed, not copied whole first.)
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@ struct ActionInfo {
 struct MacroInfo {
   int id = -1;
   std::string alias;
-  std::vector<ActionInfo> actions;
+  int actionCount = 0;
   void* handle = nullptr;
 };
 
@@ -41,7 +42,9 @@ class TemplateTree {
 
   // Loads a template file, or every template of a folder (the base template
   // first).  False with a one-line error when there is nothing to load.
-  bool Load(const std::string& path, std::string& error);
+  // The library's parsed copy of the files is let go afterwards, unless the
+  // caller keeps it for a save of the same file.
+  bool Load(const std::string& path, std::string& error, bool keepParsed = false);
 
   bool IsFolder() const { return m_folder; }
   const std::string& Path() const { return m_path; }

@@ -111,7 +111,25 @@ class Painter {
     UseFont(lf);
     m_dc->SetBkMode(TRANSPARENT);
     m_dc->SetTextColor(color);
-    return m_dc->DrawText(ShownText(text), &r, format | DT_NOPREFIX);
+    CString shown = ShownText(text);
+    if ((format & DT_WORDBREAK) && !(format & (DT_SINGLELINE | DT_CALCRECT | DT_NOCLIP))) shown = Visible(shown, r);
+    return m_dc->DrawText(shown, &r, format | DT_NOPREFIX);
+  }
+
+  // The part of a text wrapped into r (and clipped to it) that can show:
+  // no more lines than r is high, and no more characters on a line than it
+  // has pixels.  Laying out the rest would cost time and show nothing: a
+  // long text without a place to break (100 KB typed into a text action)
+  // takes the layout a time that grows with the square of its length.
+  CString Visible(const CString& text, const CRect& r) {
+    CRect line(0, 0, 0, 0);
+    m_dc->DrawText("Ag", &line, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    const long long lines = std::max(0, r.Height()) / std::max(1, line.Height()) + 2;
+    const long long most = lines * (std::max(0, r.Width()) + 1);
+    if (text.GetLength() <= most) return text;
+    int cut = static_cast<int>(most);
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // (not inside a character)
+    return text.Left(cut);
   }
 
   // Disabled text is engraved: white below and right, grey on top.
