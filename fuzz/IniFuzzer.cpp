@@ -41,11 +41,16 @@ std::string Lower(std::string text) {
 }
 
 // A written text is one line: it ends at the first LF, and the CRs and blanks
-// before that end go with it (a CR inside the line stays).
+// before that end go with it; a CR inside the line is written as a blank
+// (Windows would end the line there), and the blanks then at its ends go.
 std::string FirstLine(std::string_view text) {
   text = text.substr(0, text.find('\n'));
   while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
-  return std::string(text);
+  std::string line(text);
+  if (line.find('\r') == std::string::npos) return line;
+  for (char& c : line)
+    if (c == '\r') c = ' ';
+  return Trim(line);
 }
 
 // How a read looks a name up.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 
 #include "system/win32/WideText.h"
