@@ -3,6 +3,7 @@
 // drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "dialogs/EditMenuPage.h"
 #include "dialogs/EditRunPage.h"
 #include "dialogs/EditSystemPage.h"
+#include "dialogs/EditTextPage.h"
+#include "actions/ActionText.h"
+#include "system/gdi/RasterSurface.h"
 #include "support/TestSupport.h"
 #include "system/dialogs/SheetPainter.h"
 #include "system/dialogs/SheetPng.h"
@@ -160,6 +164,41 @@ TEST(SheetPainter, APictureIsWrittenOrClearlyRefused) {
     EXPECT_EQ(WriteSheetPng(s.Sheet(), (temp.path() / "missing" / "key.png").string().c_str()), PictureStatus::NotWritten);
     EXPECT_EQ(WriteSheetPng(s.Sheet(), ""), PictureStatus::NotWritten);
   });
+}
+
+// A long text without a place to break (100 KB typed into a text action)
+// is laid out only as far as its box can show: the picture is the same as
+// with the text cut after what shows, and the drawing is handed no more
+// than that (the layout of the whole would take a time that grows with the
+// square of its length).
+TEST(SheetPainter, ALongUnbrokenTextIsLaidOutOnlyAsFarAsItShows) {
+  LanguageGuard english(LANG_ENGLISH_US);
+  const auto picture = [](const std::string& text, std::shared_ptr<RecordingLog> log) {
+    CActionText source;
+    source.m_strText = CString(text);
+    CEditTextPage page;
+    std::vector<COLORREF> pixels;
+    test::RunSheet({&page}, &source, 0, [&](DialogSession& s) {
+      auto scratch = CreateRasterDC(1, 1);
+      const SheetPictureLayout layout = LayOutPropertySheet(scratch.get(), s.Sheet());
+      auto dc = CreateRasterDC(layout.size.cx, layout.size.cy);
+      PaintPropertySheet(dc.get(), s.Sheet());
+      for (int y = 0; y < layout.size.cy; ++y)
+        for (int x = 0; x < layout.size.cx; ++x) pixels.push_back(GetRasterPixel(dc.get(), x, y));
+      if (log) {
+        auto recording = CreateRecordingDC(log, layout.size.cx, layout.size.cy);
+        PaintPropertySheet(recording.get(), s.Sheet());
+      }
+    });
+    return pixels;
+  };
+  const std::string text(100000, 'x');
+  auto log = std::make_shared<RecordingLog>();
+  const std::vector<COLORREF> whole = picture(text, log);
+  EXPECT_EQ(whole, picture(text.substr(0, 2000), nullptr));  // (more than the box holds)
+  size_t longest = 0;
+  for (const DrawCall* call : log->Of(DrawCall::Op::DrawText)) longest = std::max(longest, call->text.size());
+  EXPECT_LT(longest, 50000u);
 }
 
 }  // namespace

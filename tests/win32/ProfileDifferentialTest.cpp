@@ -260,4 +260,20 @@ TEST_F(ProfileDifferential, LineBreaksInWrittenValues) {
   EXPECT_EQ(PlatformString(theirs, "Other", "key"), "1");
 }
 
+// A CR inside a value: the platform reads a lone CR as a line end, so the
+// engine writes it as a blank, and its file reads the same on Windows as
+// here (no key comes out of the value, and the value is whole).
+TEST_F(ProfileDifferential, ALoneCrInAWrittenValueReadsTheSameOnThePlatform) {
+  const std::string ours = dir.file("cr.ini");
+  EXPECT_TRUE(corvane::EngineWriteProfileString("S", "k", "a\rinjected=yes", ours.c_str()));
+  EXPECT_TRUE(corvane::EngineWriteProfileString("S", "face", "D\rejaVu Sans,10,700", ours.c_str()));
+  corvane::ProfileStore::Reset();
+  EXPECT_EQ(PlatformString(ours, "S", "k"), "a injected=yes");
+  EXPECT_EQ(PlatformString(ours, "S", "injected"), kMissing);
+  EXPECT_EQ(PlatformString(ours, "S", "face"), "D ejaVu Sans,10,700");
+  char buffer[64];
+  EXPECT_EQ(corvane::EngineGetProfileString("S", "face", "", buffer, sizeof buffer, ours.c_str()), 19u);
+  EXPECT_STREQ(buffer, "D ejaVu Sans,10,700");
+}
+
 }  // namespace
