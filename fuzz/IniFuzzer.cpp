@@ -53,8 +53,12 @@ std::string FirstLine(std::string_view text) {
   return Trim(line);
 }
 
-// How a read looks a name up.
-std::string ReadName(std::string_view name) { return Lower(Trim(name)); }
+// How a read looks a name up: without the blanks around it and the CRs
+// among those at its end.
+std::string ReadName(std::string_view name) {
+  while (!name.empty() && (IsBlank(name.back()) || name.back() == '\r')) name.remove_suffix(1);
+  return Lower(Trim(name));
+}
 
 // The name a write stores: one line, a key up to "=", blanks trimmed.  (A
 // section header's name runs to the last "]" of its line, so a section name

@@ -290,8 +290,10 @@ IniDocument IniDocument::Parse(std::string&& text) {
     doc.m_utf16Order = order;
     text = Utf16ToText(std::string_view(text).substr(2), order);
   } else if (LooksLikeUtf16WithoutMark(text, order)) {
+    // (Written back with its mark: then every reader takes it for UTF-16,
+    // the profile functions of Windows too, whatever a save did to its
+    // first line.)
     doc.m_utf16 = true;
-    doc.m_utf16Mark = false;  // (written back as it came)
     doc.m_utf16Order = order;
     text = Utf16ToText(text, order);
   }
@@ -482,7 +484,7 @@ std::string IniDocument::Serialize() const {
   out.reserve(m_bytes + 3);
   ForEachPiece([&out](std::string_view piece) { out.append(piece); });
   if (!m_utf16) return out;
-  std::string encoded = !m_utf16Mark ? "" : m_utf16Order == Utf16Order::kLittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  std::string encoded = m_utf16Order == Utf16Order::kLittleEndian ? "\xFF\xFE" : "\xFE\xFF";
   TextToUtf16(out, m_utf16Order, encoded);
   return encoded;
 }

@@ -11,8 +11,8 @@
 // ends in a bare LF keeps LF line ends; a UTF-8 byte-order mark is kept.  A
 // UTF-16 file (with its byte-order mark, as Windows writes one, or without
 // one when its first line shows it: see Utf16Text.h) is read as UTF-8 text
-// and written back as UTF-16 in its own byte order and form; other files
-// are taken as the bytes they hold.
+// and written back as UTF-16 in its own byte order, with the mark; other
+// files are taken as the bytes they hold.
 //
 // Storage.  The text of the lines is never copied per line: the file's
 // content stays as it was read, and the lines that writes add go into an
@@ -263,7 +263,6 @@ class IniDocument {
   std::string_view m_lineEnd = "\r\n";
   bool m_bom = false;
   bool m_utf16 = false;                         // a UTF-16 file, in this order
-  bool m_utf16Mark = true;                      // (with its byte-order mark)
   Utf16Order m_utf16Order = Utf16Order::kLittleEndian;
   mutable std::string m_encoded;                // a UTF-16 file's bytes, as Pieces made them
 };

@@ -94,23 +94,17 @@ bool HasUtf16ByteOrderMark(std::string_view bytes, Utf16Order& order) {
 }
 
 bool LooksLikeUtf16WithoutMark(std::string_view bytes, Utf16Order& order) {
-  if (bytes.size() < 4 || bytes.size() % 2 != 0) return false;
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   for (const Utf16Order candidate : {Utf16Order::kLittleEndian, Utf16Order::kBigEndian}) {
     const std::size_t lowAt = candidate == Utf16Order::kLittleEndian ? 0 : 1;
-    std::size_t units = 0;
-    bool plain = true;
-    for (std::size_t i = 0; i + 1 < bytes.size() && units < 128; i += 2, ++units) {
+    for (std::size_t i = 0, units = 0; i + 1 < bytes.size() && units < 128; i += 2, ++units) {
       const unsigned char low = byte(i + lowAt), high = byte(i + 1 - lowAt);
-      if (high != 0 || low == 0) {
-        plain = false;
-        break;
+      if (high != 0 || low == 0) break;
+      if (low == '\n') {
+        if (units < 1) break;
+        order = candidate;
+        return true;
       }
-      if (low == '\n') break;
-    }
-    if (plain && units >= 2) {
-      order = candidate;
-      return true;
     }
   }
   return false;

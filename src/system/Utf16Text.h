@@ -24,10 +24,11 @@ enum class Utf16Order { kLittleEndian, kBigEndian };
 bool HasUtf16ByteOrderMark(std::string_view bytes, Utf16Order& order);
 
 // Whether a file without a byte-order mark is UTF-16 all the same (some
-// programs write one so), and in which order: its first line (up to 128
-// characters) holds only characters from U+0001 to U+00FF, so that every
-// other byte of it is a zero, which no text in an 8-bit encoding has.  A
-// file whose first line holds other characters is not recognised.
+// programs write one so), and in which order: its first line, ended by a
+// line feed within its first 128 characters, holds only characters from
+// U+0001 to U+00FF, so that every other byte of it is a zero, which no text
+// in an 8-bit encoding has.  A file whose first line holds other characters,
+// or is longer, is not recognised.
 bool LooksLikeUtf16WithoutMark(std::string_view bytes, Utf16Order& order);
 
 // The code units of bytes (without the byte-order mark) as 8-bit text.

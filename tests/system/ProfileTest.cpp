@@ -165,8 +165,9 @@ TEST_F(Profile, AUtf16FileFromWindowsStaysUtf16AndWhole) {
 
 // Some programs write UTF-16 without the byte-order mark: a file whose first
 // line shows it (every other byte a zero) reads as UTF-16 and is written
-// back in the same form; one whose first line holds other characters is not
-// recognised (it reads as the bytes it holds, as before).
+// back as UTF-16 with the mark (so that the profile functions of Windows
+// take it for UTF-16 too); one whose first line holds other characters is
+// not recognised (it reads as the bytes it holds, as before).
 TEST_F(Profile, AUtf16FileWithoutItsMarkIsRecognisedByItsFirstLine) {
   for (bool littleEndian : {true, false}) {
     SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
@@ -175,7 +176,7 @@ TEST_F(Profile, AUtf16FileWithoutItsMarkIsRecognisedByItsFirstLine) {
     EXPECT_EQ(Get("Macro", "Alias"), "\xE5\xBE\xA9\xE5\x8E\x9F");
     EXPECT_EQ(Get("Macro", "Count"), "2");
     Put("Macro", "Count", "3");
-    EXPECT_EQ(ReadFile(file), withoutMark(u"[Macro]\r\nAlias=\u5FA9\u539F\r\nCount=3\r\n"));
+    EXPECT_EQ(ReadFile(file), Utf16File(u"[Macro]\r\nAlias=\u5FA9\u539F\r\nCount=3\r\n", littleEndian));
     Replace(withoutMark(u"[\u5FA9]\r\nk=v\r\n"));
     EXPECT_EQ(Get("\xE5\xBE\xA9", "k"), kMissing);
   }

@@ -139,9 +139,14 @@ TEST(ProfileBackend, MissingKeysAndFilesGiveTheDefault) {
   EXPECT_EQ(Read(file, "S", "d"), "<default>");
   EXPECT_EQ(Read(dir.file("none.ini"), "S", "k"), "<default>");
   EXPECT_EQ(Read("", "S", "k"), "<default>");
-  EXPECT_FALSE(corvane::WritePrivateProfileStringA("S", nullptr, "v", file.c_str()));
-  EXPECT_FALSE(corvane::WritePrivateProfileStringA("S", "k", nullptr, file.c_str()));
-  EXPECT_EQ(Read(file, "S", "k"), "");  // neither call deleted anything
+  // As the platform's function does: a null value removes the key, a null
+  // key the whole section.
+  ASSERT_TRUE(corvane::WritePrivateProfileStringA("S", "e", "1", file.c_str()));
+  EXPECT_TRUE(corvane::WritePrivateProfileStringA("S", "k", nullptr, file.c_str()));
+  EXPECT_EQ(Read(file, "S", "k"), "<default>");
+  EXPECT_EQ(Read(file, "S", "e"), "1");
+  EXPECT_TRUE(corvane::WritePrivateProfileStringA("S", nullptr, nullptr, file.c_str()));
+  EXPECT_EQ(Read(file, "S", "e"), "<default>");
 }
 
 TEST(ProfileBackend, AValueIsOneLine) {
