@@ -7,6 +7,7 @@
 #include "corvane/CString.h"
 #include "corvane/Geometry.h"
 #include "corvane/Types.h"
+#include "corvane/Version.h"
 
 // CORVANE_BUILDING_LIBRARY is the library's own, set while its code is
 // compiled.  A program linked with the library's code itself rather than
@@ -23,6 +24,17 @@
 #else
 #define CORVANE_API
 #endif
+
+// Five functions pass C++ classes by value: ACTGetAliasString returns a
+// CString, ACTGetContainerDPI a CSize and ACTGetContainerRect a CRect;
+// ACTHitTestItem takes a CPoint and ACTSetAliasString a CString.  How such
+// values travel (registers, the stack, a hidden pointer to the result) is
+// the compiler's C++ calling convention, not the platform's C one, so a host
+// calls these five correctly only when it is built with the compiler family
+// that built the library: GCC on Linux, MinGW-w64's GCC for Corvane.dll
+// (whose module-definition file also gives the functions the Visual C++
+// names, for hosts that bind by those names and keep to the other 33).
+// The other 33 pass only pointers and scalars.
 
 // Type codes accepted by ACTCreateContainer.  Any other code makes a surface.
 enum : unsigned long {

@@ -76,28 +76,28 @@ class CListCtrl {
     return column;
   }
   BOOL DeleteColumn(int column) {
-    if (!ValidColumn(column)) return FALSE;
+    if (!ValidColumn(column)) return 0;
     m_columns.erase(m_columns.begin() + column);
-    return TRUE;
+    return 1;
   }
   // Not an MFC member (MFC asks the header control): the number of columns.
   int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
   int GetColumnWidth(int column) const { return ValidColumn(column) ? m_columns[Index(column)].width : 0; }
   BOOL SetColumnWidth(int column, int width) {
-    if (!ValidColumn(column)) return FALSE;
+    if (!ValidColumn(column)) return 0;
     m_columns[Index(column)].width = width < 0 ? kDefaultColumnWidth : width;
-    return TRUE;
+    return 1;
   }
   // Fills the fields the mask asks for; the heading is cut to fit
   // cchTextMax bytes with its terminating zero.
   BOOL GetColumn(int column, LVCOLUMNA* info) const {
-    if (!info || !ValidColumn(column)) return FALSE;
+    if (!info || !ValidColumn(column)) return 0;
     const Column& entry = m_columns[Index(column)];
     if (info->mask & LVCF_FMT) info->fmt = entry.format;
     if (info->mask & LVCF_WIDTH) info->cx = entry.width;
     if (info->mask & LVCF_SUBITEM) info->iSubItem = entry.subItem;
     if ((info->mask & LVCF_TEXT) && info->pszText && info->cchTextMax > 0) CopyOut(entry.heading, info->pszText, info->cchTextMax);
-    return TRUE;
+    return 1;
   }
   // Not an MFC member: the heading of a column (empty when there is none).
   CString GetColumnHeading(int column) const { return ValidColumn(column) ? m_columns[Index(column)].heading : CString(); }
@@ -118,29 +118,29 @@ class CListCtrl {
     return item;
   }
   BOOL DeleteItem(int item) {
-    if (!ValidItem(item)) return FALSE;
+    if (!ValidItem(item)) return 0;
     m_rows.erase(m_rows.begin() + item);
     if (m_selectionMark == item)
       m_selectionMark = -1;
     else if (m_selectionMark > item)
       --m_selectionMark;
-    return TRUE;
+    return 1;
   }
   BOOL DeleteAllItems() {
     m_rows.clear();
     m_selectionMark = -1;
-    return TRUE;
+    return 1;
   }
   int GetItemCount() const { return static_cast<int>(m_rows.size()); }
 
   // The text of a cell.  Sub-item 0 is the row's own text; other sub-items
   // need a column that shows them.
   BOOL SetItemText(int item, int subItem, LPCSTR text) {
-    if (!ValidItem(item) || !ValidSubItem(subItem)) return FALSE;
+    if (!ValidItem(item) || !ValidSubItem(subItem)) return 0;
     std::vector<CString>& texts = m_rows[Index(item)].texts;
     if (texts.size() <= Index(subItem)) texts.resize(Index(subItem) + 1);
     texts[Index(subItem)] = text ? text : "";
-    return TRUE;
+    return 1;
   }
   CString GetItemText(int item, int subItem) const {
     if (!ValidItem(item) || subItem < 0) return CString();
@@ -154,9 +154,9 @@ class CListCtrl {
   }
 
   BOOL SetItemData(int item, DWORD_PTR data) {
-    if (!ValidItem(item)) return FALSE;
+    if (!ValidItem(item)) return 0;
     m_rows[Index(item)].data = data;
-    return TRUE;
+    return 1;
   }
   DWORD_PTR GetItemData(int item) const { return ValidItem(item) ? m_rows[Index(item)].data : 0; }
 
@@ -165,13 +165,13 @@ class CListCtrl {
   BOOL SetItemState(int item, UINT state, UINT mask) {
     if (item == -1) {  // every row, as the list view does
       for (Row& row : m_rows) row.state = (row.state & ~mask) | (state & mask);
-      return TRUE;
+      return 1;
     }
-    if (!ValidItem(item)) return FALSE;
+    if (!ValidItem(item)) return 0;
     Row& row = m_rows[Index(item)];
     row.state = (row.state & ~mask) | (state & mask);
     if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED)) m_selectionMark = item;
-    return TRUE;
+    return 1;
   }
   UINT GetItemState(int item, UINT mask) const { return ValidItem(item) ? m_rows[Index(item)].state & mask : 0; }
   // The next row after item (from the first when item is -1) that has the

@@ -25,13 +25,6 @@ typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;
 typedef std::intptr_t LRESULT;
 
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
-
 // Opaque handles.  A window handle is a number to the library; the desktop
 // backend decides what it refers to.
 struct HWND__ {

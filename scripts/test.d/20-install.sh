@@ -12,7 +12,7 @@ cmake --install build/release >/dev/null
 cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build build/consumer
 LD_LIBRARY_PATH="$prefix/lib" build/consumer/consumer
-c++ -std=c++20 tests/consumer/consumer.cpp -o build/consumer/consumer-pc \
+c++ tests/consumer/consumer.cpp -o build/consumer/consumer-pc \
   $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs corvane)
 LD_LIBRARY_PATH="$prefix/lib" build/consumer/consumer-pc
 # The tablet driver module, installed in the library's private folder, is
@@ -42,3 +42,11 @@ others=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TWBDVR]/
 echo "exported ACT functions: $exported"
 [[ "$exported" == 38 ]] || { echo "expected 38 exported ACT functions"; exit 1; }
 if [[ -n "$others" ]]; then echo "unexpected exported symbols:"; echo "$others" | head -20; exit 1; fi
+# The installed host runs from any prefix without LD_LIBRARY_PATH, and holds
+# one copy of the library (its own code, not libcorvane.so).
+moved=$PWD/build/prefix-moved
+rm -rf "$moved"
+cmake --install build/release --prefix "$moved" >/dev/null
+"$moved/bin/corvane" --help >/dev/null
+if ldd "$moved/bin/corvane" | grep -q libcorvane; then echo "corvane links libcorvane.so: two copies"; exit 1; fi
+rm -rf "$moved"

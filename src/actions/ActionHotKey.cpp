@@ -18,10 +18,6 @@ constexpr WORD kShiftBit = 0x0200;
 constexpr WORD kAltBit = 0x0400;
 constexpr WORD kCtrlBit = 0x0800;
 constexpr UINT kHotKeyTypeName = 47;
-
-void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
-}
 }  // namespace
 
 CActionHotKey::CActionHotKey() : CAction(ACTION_HOTKEY) {

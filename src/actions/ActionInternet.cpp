@@ -17,10 +17,6 @@ namespace {
 
 constexpr UINT kInternetTypeName = 49;
 
-void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
-}
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsSchemeChar(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 

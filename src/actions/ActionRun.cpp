@@ -18,10 +18,6 @@ namespace {
 
 constexpr UINT kRunTypeName = 48;
 
-void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
-}
-
 // A missing or empty key keeps the field as it was.
 void ReadTextKey(const CString& file, const CString& section, LPCSTR key, CString& field) {
   CString value = ReadProfileText(file, section, key);

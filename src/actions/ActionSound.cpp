@@ -11,14 +11,6 @@
 
 namespace corvane {
 
-namespace {
-
-void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
-}
-
-}  // namespace
-
 CActionSound::CActionSound() : CAction(ACTION_SOUND) { BuildPlayModeTable(); }
 
 CActionSound::CActionSound(const CActionSound& source)

@@ -32,10 +32,6 @@ const WPARAM kScrollCodes[] = {SB_PAGEUP, SB_PAGEDOWN, SB_LINEUP, SB_LINEDOWN};
 // The one function outside the table has a name of its own in descriptions.
 const char kCloseWindowName[] = "Close Window";
 
-void WriteIntKey(const CString& file, const CString& section, LPCSTR key, int value) {
-  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
-}
-
 }  // namespace
 
 CActionSystem::CActionSystem() : CAction(ACTION_SYSTEM) { BuildSystemTable(); }

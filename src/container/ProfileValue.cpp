@@ -112,6 +112,10 @@ int ReadProfileString(CString& string, LPCSTR file, LPCSTR section, LPCSTR key, 
   return static_cast<int>(read);
 }
 
+void WriteIntKey(LPCSTR file, LPCSTR section, LPCSTR key, int value) {
+  WritePrivateProfileStringA(section, key, FormatIntText(value), file);
+}
+
 void WritePaddedProfileInt(LPCSTR file, LPCSTR section, LPCSTR key, int value, int digits) {
   // No value longer than ReadProfileString can read back (1023 characters)
   // is worth padding to; a wider request is narrowed to that, so the digits

@@ -34,6 +34,8 @@ void ReadLogFont(char** cursor, LOGFONT* font, char separator);
 // Reads a value of at most 1023 characters; answers the number read.
 int ReadProfileString(CString& string, LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR defaultText);
 void WritePaddedProfileInt(LPCSTR file, LPCSTR section, LPCSTR key, int value, int digits);
+// Writes value in decimal, as "%d" prints it.
+void WriteIntKey(LPCSTR file, LPCSTR section, LPCSTR key, int value);
 
 // Formatting helpers that fill g_profileBuffer with the formats above and
 // answer it.

@@ -8,6 +8,12 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CEditInternetPage, CPropertyPage)
 
+const ScriptPageNames* CEditInternetPage::GetScriptNames() const {
+  static const ScriptPageNames names{
+      "Internet", nullptr, {{{"service", "type of service"}, IDC_COMBO_SERVICE}, {{"address"}, IDC_EDIT_ADDRESS}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CEditInternetPage, CPropertyPage)
 ON_EN_CHANGE(IDC_EDIT_ADDRESS, UpdateState)
 ON_CBN_SELCHANGE(IDC_COMBO_SERVICE, UpdateState)

@@ -17,6 +17,7 @@ class CEditInternetPage : public CPropertyPage {
  public:
   CEditInternetPage();
   ~CEditInternetPage() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   int m_nEditService = 0;
   CString m_strEditAddress;

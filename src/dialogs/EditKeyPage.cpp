@@ -8,6 +8,14 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CEditKeyPage, CPropertyPage)
 
+const ScriptPageNames* CEditKeyPage::GetScriptNames() const {
+  static const ScriptPageNames names{
+      "Hot Key",
+      "hotkey",
+      {{{"Ctrl"}, IDC_CHECK_CTRL}, {{"Alt"}, IDC_CHECK_ALT}, {{"Shift"}, IDC_CHECK_SHIFT}, {{"key"}, IDC_COMBO_KEY}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CEditKeyPage, CPropertyPage)
 ON_BN_CLICKED(IDC_CHECK_CTRL, UpdateState)
 ON_BN_CLICKED(IDC_CHECK_ALT, UpdateState)

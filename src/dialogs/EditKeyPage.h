@@ -18,6 +18,7 @@ class CEditKeyPage : public CPropertyPage {
  public:
   CEditKeyPage();
   ~CEditKeyPage() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   int m_bCheckAlt = 0;
   int m_bCheckCtrl = 0;

@@ -7,6 +7,11 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CEditMenuPage, CPropertyPage)
 
+const ScriptPageNames* CEditMenuPage::GetScriptNames() const {
+  static const ScriptPageNames names{"Menu", nullptr, {{{"menu", "letters"}, IDC_EDIT_MENU}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CEditMenuPage, CPropertyPage)
 ON_EN_CHANGE(IDC_EDIT_MENU, UpdateState)
 END_MESSAGE_MAP()

@@ -16,6 +16,7 @@ class CEditMenuPage : public CPropertyPage {
  public:
   CEditMenuPage();
   ~CEditMenuPage() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CString m_strEditMenu;
 

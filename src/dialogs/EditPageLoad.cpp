@@ -8,6 +8,14 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CEditPageLoad, CPropertyPage)
 
+const ScriptPageNames* CEditPageLoad::GetScriptNames() const {
+  static const ScriptPageNames names{
+      "Load Template",
+      "load",
+      {{{"template", "template name", "layout"}, IDC_EDIT_TEMPLATE}, {{"browse"}, IDC_BROWSE_TEMPLATE}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CEditPageLoad, CPropertyPage)
 ON_BN_CLICKED(IDC_BROWSE_TEMPLATE, OnBrowse)
 ON_EN_CHANGE(IDC_EDIT_TEMPLATE, UpdateState)

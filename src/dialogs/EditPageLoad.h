@@ -18,6 +18,7 @@ class CEditPageLoad : public CPropertyPage {
  public:
   CEditPageLoad();
   ~CEditPageLoad() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CButton m_btnBrowse;
   CString m_strEditTemplate;

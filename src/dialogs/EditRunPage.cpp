@@ -9,6 +9,17 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CEditRunPage, CPropertyPage)
 
+const ScriptPageNames* CEditRunPage::GetScriptNames() const {
+  static const ScriptPageNames names{"Run",
+                                     "program",
+                                     {{{"program", "run"}, IDC_EDIT_PROGRAM},
+                                      {{"browse"}, IDC_BROWSE},
+                                      {{"start in", "folder"}, IDC_EDIT_START_IN},
+                                      {{"window"}, IDC_COMBO_WINDOW},
+                                      {{"parameters", "params"}, IDC_EDIT_PARAMS}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CEditRunPage, CPropertyPage)
 ON_EN_CHANGE(IDC_EDIT_PROGRAM, OnProgramChanged)
 ON_BN_CLICKED(IDC_BROWSE, OnBrowse)

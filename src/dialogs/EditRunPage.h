@@ -21,6 +21,7 @@ class CEditRunPage : public CPropertyPage {
  public:
   CEditRunPage();
   ~CEditRunPage() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CButton m_btnBrowse;
   CString m_strEditProgram;

@@ -22,96 +22,10 @@ namespace corvane {
 
 namespace {
 
-// Names are compared without letter case, "&", blanks at either end, a
-// trailing colon, and with "-" and "_" read as blanks.
-std::string Key(const std::string& text) {
-  std::string key;
-  for (char c : text) {
-    if (c == '&') continue;
-    if (c == '-' || c == '_' || c == '\t') c = ' ';
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == ' ' && (key.empty() || key.back() == ' ')) continue;
-    key += c;
-  }
-  while (!key.empty() && (key.back() == ' ' || key.back() == ':')) key.pop_back();
-  return key;
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string Quoted(const CString& text) { return Quoted(std::string(text.GetString())); }
 
-// The readable names of each page's controls: the English label and the
-// short names a person would use.  The first name is the one shown in
-// messages.
-struct ControlName {
-  const char* names[4];
-  int id;
-};
-
-struct PageNames {
-  const CRuntimeClass* page;
-  const char* title;  // English tab title
-  const char* alias;  // another name, or null
-  std::vector<ControlName> controls;
-};
-
-const std::vector<PageNames>& Pages() {
-  static const std::vector<PageNames> pages = {
-      {RUNTIME_CLASS(CEditRunPage), "Run", "program",
-       {{{"program", "run"}, IDC_EDIT_PROGRAM},
-        {{"browse"}, IDC_BROWSE},
-        {{"start in", "folder"}, IDC_EDIT_START_IN},
-        {{"window"}, IDC_COMBO_WINDOW},
-        {{"parameters", "params"}, IDC_EDIT_PARAMS}}},
-      {RUNTIME_CLASS(CEditInternetPage), "Internet", nullptr,
-       {{{"service", "type of service"}, IDC_COMBO_SERVICE}, {{"address"}, IDC_EDIT_ADDRESS}}},
-      {RUNTIME_CLASS(CEditKeyPage), "Hot Key", "hotkey",
-       {{{"Ctrl"}, IDC_CHECK_CTRL}, {{"Alt"}, IDC_CHECK_ALT}, {{"Shift"}, IDC_CHECK_SHIFT}, {{"key"}, IDC_COMBO_KEY}}},
-      {RUNTIME_CLASS(CEditPageLoad), "Load Template", "load",
-       {{{"template", "template name", "layout"}, IDC_EDIT_TEMPLATE}, {{"browse"}, IDC_BROWSE_TEMPLATE}}},
-      {RUNTIME_CLASS(CEditSoundPage), "Sound", nullptr,
-       {{{"file", "sound file", "sound"}, IDC_EDIT_SOUND_FILE},
-        {{"browse"}, IDC_BROWSE_SOUND},
-        {{"mode", "play mode"}, IDC_COMBO_MODE},
-        {{"repeat"}, IDC_EDIT_REPEAT}}},
-      {RUNTIME_CLASS(CEditTextPage), "Text", nullptr,
-       {{{"text"}, IDC_EDIT_TEXT}}},
-      {RUNTIME_CLASS(CEditMenuPage), "Menu", nullptr,
-       {{{"menu", "letters"}, IDC_EDIT_MENU}}},
-      {RUNTIME_CLASS(CEditSystemPage), "System", nullptr,
-       {{{"function"}, IDC_COMBO_FUNCTION}, {{"parameter", "parameters", "param"}, IDC_COMBO_PARAM}}},
-      {RUNTIME_CLASS(CPageCellProperty), "Property", "label",
-       {{{"color", "colour", "text color", "text colour"}, IDC_CELL_TEXT_COLOR},
-        {{"font"}, IDC_CELL_FONT},
-        {{"node"}, IDC_CELL_NODE},
-        {{"icon"}, IDC_CELL_ICON},
-        {{"node color", "node colour"}, IDC_CELL_NODE_COLOR}}},
-      {RUNTIME_CLASS(CPageCellSelectIcon), "Icon", nullptr,
-       {{{"file", "icon file"}, IDC_ICON_FILE}, {{"icon", "icons"}, IDC_ICON_LIST}, {{"browse"}, IDC_ICON_BROWSE}}},
-      {RUNTIME_CLASS(CPageLayout), "Layout", nullptr,
-       {{{"font"}, IDC_LAYOUT_FONT},
-        {{"text color", "text colour", "color", "colour"}, IDC_LAYOUT_TEXT_COLOR},
-        {{"frame color", "frame colour"}, IDC_LAYOUT_FRAME_COLOR},
-        {{"inner color", "inner colour", "inner frame color", "inner frame colour"}, IDC_LAYOUT_INNER_COLOR},
-        {{"background color", "background colour", "back color", "back colour"}, IDC_LAYOUT_BACK_COLOR},
-        {{"frame border", "frame"}, IDC_LAYOUT_FRAME_BORDER},
-        {{"inner border", "inner frame border", "inner frame"}, IDC_LAYOUT_INNER_BORDER},
-        {{"apply to all"}, IDC_LAYOUT_APPLY_ALL}}},
-      {RUNTIME_CLASS(CPageSelectBmp), "Background Bitmap", "background",
-       {{{"bitmap", "file", "path"}, IDC_BITMAP_PATH},
-        {{"browse"}, IDC_BITMAP_BROWSE},
-        {{"mode", "fill"}, IDC_BITMAP_MODE},
-        {{"clear"}, IDC_BITMAP_CLEAR}}},
-  };
-  return pages;
-}
-
-const PageNames* NamesOf(const CPropertyPage* page) {
-  if (!page) return nullptr;
-  for (const PageNames& names : Pages())
-    if (page->IsKindOf(names.page)) return &names;
-  return nullptr;
-}
+const ScriptPageNames* ScriptNamesOf(const CPropertyPage* page) { return page ? page->GetScriptNames() : nullptr; }
 
 }  // namespace
 
@@ -172,7 +86,7 @@ bool ParseFont(const std::string& value, LOGFONT& font) {
   font.lfHeight = PointsToDialogHeight(points);
   font.lfWeight = 400;
   for (std::size_t i = 2; i < parts.size(); ++i) {
-    const std::string style = Key(parts[i]);
+    const std::string style = DialogNameKey(parts[i]);
     if (style == "bold") font.lfWeight = 700;
     else if (style == "italic") font.lfItalic = 1;
     else if (style == "underline") font.lfUnderline = 1;
@@ -197,7 +111,7 @@ int FontButtonOf(const CPropertyPage* page, int& colorSwatch) {
 }
 
 bool IsOn(const std::string& value, bool& on) {
-  const std::string key = Key(value);
+  const std::string key = DialogNameKey(value);
   for (const char* yes : {"1", "on", "yes", "true", "x", "checked"})
     if (key == yes) return on = true;
   for (const char* no : {"0", "off", "no", "false", "", "unchecked"})
@@ -214,7 +128,7 @@ class Player {
 
   bool Play(const EditScript::Statement& s) {
     m_statement = &s;
-    const std::string name = Key(s.name);
+    const std::string name = DialogNameKey(s.name);
     if (m_session.Ended()) return Fail("the sheet has already ended");
     if (name == "page") {
       if (!s.hasValue) return Fail("page wants a name: page=NAME");
@@ -308,7 +222,7 @@ class Player {
   }
 
   bool SelectPage(const std::string& name) {
-    const std::string key = Key(name);
+    const std::string key = DialogNameKey(name);
     int index = -1;
     char* end = nullptr;
     const long position = std::strtol(name.c_str(), &end, 10);
@@ -316,9 +230,9 @@ class Player {
       index = position >= 1 && position <= m_session.PageCount() ? static_cast<int>(position - 1) : -1;
     } else {
       for (int i = 0; i < m_session.PageCount() && index < 0; ++i) {
-        const PageNames* names = NamesOf(m_session.Sheet().GetPage(i));
-        if (Key(m_session.PageTitle(i).GetString()) == key ||
-            (names && (Key(names->title) == key || (names->alias && Key(names->alias) == key))))
+        const ScriptPageNames* names = ScriptNamesOf(m_session.Sheet().GetPage(i));
+        if (DialogNameKey(m_session.PageTitle(i).GetString()) == key ||
+            (names && (DialogNameKey(names->title) == key || (names->alias && DialogNameKey(names->alias) == key))))
           index = i;
       }
     }
@@ -332,20 +246,20 @@ class Player {
   }
 
   const ControlState* Find(const std::string& name) const {
-    const std::string key = Key(name);
+    const std::string key = DialogNameKey(name);
     if (key.empty()) return nullptr;
-    if (const PageNames* names = NamesOf(m_session.ActivePageObject()))
-      for (const ControlName& control : names->controls)
+    if (const ScriptPageNames* names = ScriptNamesOf(m_session.ActivePageObject()))
+      for (const ScriptControlNames& control : names->controls)
         for (const char* alias : control.names)
-          if (alias && Key(alias) == key) return m_session.Control(control.id);
+          if (alias && DialogNameKey(alias) == key) return m_session.Control(control.id);
     // A number names a control by id; else the label shown, or its text.
     return m_session.Control(name.c_str());
   }
 
   std::string Known() const {
     std::string known;
-    if (const PageNames* names = NamesOf(m_session.ActivePageObject()))
-      for (const ControlName& control : names->controls) known += std::string(known.empty() ? "" : ", ") + control.names[0];
+    if (const ScriptPageNames* names = ScriptNamesOf(m_session.ActivePageObject()))
+      for (const ScriptControlNames& control : names->controls) known += std::string(known.empty() ? "" : ", ") + control.names[0];
     return " (its controls: " + known + (known.empty() ? "" : ", ") + "and the buttons OK, Cancel, Default)";
   }
 
@@ -355,7 +269,7 @@ class Player {
     for (std::size_t i = 0; i < control.items.size() && index < 0; ++i)
       if (value == control.items[i].GetString()) index = static_cast<int>(i);
     for (std::size_t i = 0; i < control.items.size() && index < 0; ++i)
-      if (Key(value) == Key(control.items[i].GetString())) index = static_cast<int>(i);
+      if (DialogNameKey(value) == DialogNameKey(control.items[i].GetString())) index = static_cast<int>(i);
     if (index < 0 && value.size() > 1 && value[0] == '#') {
       char* end = nullptr;
       const long n = std::strtol(value.c_str() + 1, &end, 10);
@@ -473,7 +387,7 @@ bool EditScript::Parse(const std::string& text, std::string& error) {
       return false;
     }
     if (!m_statements.empty() && !m_statements.back().hasValue) {
-      const std::string last = Key(m_statements.back().name);
+      const std::string last = DialogNameKey(m_statements.back().name);
       if (last == "ok" || last == "cancel") {
         error = "line " + std::to_string(s.line) + ", " + Quoted(s.text) + ": nothing can follow " +
                 m_statements.back().name + ", which ends the sheet";

@@ -10,6 +10,16 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CEditSoundPage, CPropertyPage)
 
+const ScriptPageNames* CEditSoundPage::GetScriptNames() const {
+  static const ScriptPageNames names{"Sound",
+                                     nullptr,
+                                     {{{"file", "sound file", "sound"}, IDC_EDIT_SOUND_FILE},
+                                      {{"browse"}, IDC_BROWSE_SOUND},
+                                      {{"mode", "play mode"}, IDC_COMBO_MODE},
+                                      {{"repeat"}, IDC_EDIT_REPEAT}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CEditSoundPage, CPropertyPage)
 ON_EN_CHANGE(IDC_EDIT_SOUND_FILE, UpdateState)
 ON_BN_CLICKED(IDC_BROWSE_SOUND, OnBrowse)

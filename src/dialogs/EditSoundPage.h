@@ -19,6 +19,7 @@ class CEditSoundPage : public CPropertyPage {
  public:
   CEditSoundPage();
   ~CEditSoundPage() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CComboBox m_comboMode;
   CButton m_btnBrowse;

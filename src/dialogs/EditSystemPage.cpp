@@ -14,6 +14,12 @@ constexpr int kMaxParameterTexts = 64;
 
 IMPLEMENT_DYNAMIC(CEditSystemPage, CPropertyPage)
 
+const ScriptPageNames* CEditSystemPage::GetScriptNames() const {
+  static const ScriptPageNames names{
+      "System", nullptr, {{{"function"}, IDC_COMBO_FUNCTION}, {{"parameter", "parameters", "param"}, IDC_COMBO_PARAM}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CEditSystemPage, CPropertyPage)
 ON_CBN_SELCHANGE(IDC_COMBO_FUNCTION, OnFunctionChanged)
 ON_CBN_SELCHANGE(IDC_COMBO_PARAM, OnParamChanged)

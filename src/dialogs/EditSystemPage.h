@@ -17,6 +17,7 @@ class CEditSystemPage : public CPropertyPage {
  public:
   CEditSystemPage();
   ~CEditSystemPage() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CComboBox m_comboFunction;
   CComboBox m_comboParam;

@@ -7,6 +7,11 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CEditTextPage, CPropertyPage)
 
+const ScriptPageNames* CEditTextPage::GetScriptNames() const {
+  static const ScriptPageNames names{"Text", nullptr, {{{"text"}, IDC_EDIT_TEXT}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CEditTextPage, CPropertyPage)
 ON_EN_CHANGE(IDC_EDIT_TEXT, UpdateState)
 END_MESSAGE_MAP()

@@ -16,6 +16,7 @@ class CEditTextPage : public CPropertyPage {
  public:
   CEditTextPage();
   ~CEditTextPage() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CString m_strEditText;
 

@@ -9,6 +9,17 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CPageCellProperty, CPropertyPage)
 
+const ScriptPageNames* CPageCellProperty::GetScriptNames() const {
+  static const ScriptPageNames names{"Property",
+                                     "label",
+                                     {{{"color", "colour", "text color", "text colour"}, IDC_CELL_TEXT_COLOR},
+                                      {{"font"}, IDC_CELL_FONT},
+                                      {{"node"}, IDC_CELL_NODE},
+                                      {{"icon"}, IDC_CELL_ICON},
+                                      {{"node color", "node colour"}, IDC_CELL_NODE_COLOR}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CPageCellProperty, CPropertyPage)
 ON_BN_CLICKED(IDC_CELL_TEXT_COLOR, OnTextColor)
 ON_BN_CLICKED(IDC_CELL_NODE_COLOR, OnNodeColor)

@@ -24,6 +24,7 @@ class CPageCellProperty : public CPropertyPage {
  public:
   CPageCellProperty();
   ~CPageCellProperty() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CHotCell* m_pCell = nullptr;
   CButton m_btnTextColor;

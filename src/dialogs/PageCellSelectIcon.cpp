@@ -10,6 +10,14 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CPageCellSelectIcon, CPropertyPage)
 
+const ScriptPageNames* CPageCellSelectIcon::GetScriptNames() const {
+  static const ScriptPageNames names{
+      "Icon",
+      nullptr,
+      {{{"file", "icon file"}, IDC_ICON_FILE}, {{"icon", "icons"}, IDC_ICON_LIST}, {{"browse"}, IDC_ICON_BROWSE}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CPageCellSelectIcon, CPropertyPage)
 ON_BN_CLICKED(IDC_ICON_BROWSE, OnBrowse)
 ON_EN_CHANGE(IDC_ICON_FILE, OnIconFileChanged)

@@ -24,6 +24,7 @@ class CPageCellSelectIcon : public CPropertyPage {
  public:
   CPageCellSelectIcon();
   ~CPageCellSelectIcon() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CButton m_btnBrowse;
   CListViewCtrl m_listIcons;

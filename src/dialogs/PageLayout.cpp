@@ -10,6 +10,21 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CPageLayout, CPropertyPage)
 
+const ScriptPageNames* CPageLayout::GetScriptNames() const {
+  static const ScriptPageNames names{
+      "Layout",
+      nullptr,
+      {{{"font"}, IDC_LAYOUT_FONT},
+       {{"text color", "text colour", "color", "colour"}, IDC_LAYOUT_TEXT_COLOR},
+       {{"frame color", "frame colour"}, IDC_LAYOUT_FRAME_COLOR},
+       {{"inner color", "inner colour", "inner frame color", "inner frame colour"}, IDC_LAYOUT_INNER_COLOR},
+       {{"background color", "background colour", "back color", "back colour"}, IDC_LAYOUT_BACK_COLOR},
+       {{"frame border", "frame"}, IDC_LAYOUT_FRAME_BORDER},
+       {{"inner border", "inner frame border", "inner frame"}, IDC_LAYOUT_INNER_BORDER},
+       {{"apply to all"}, IDC_LAYOUT_APPLY_ALL}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CPageLayout, CPropertyPage)
 ON_BN_CLICKED(IDC_LAYOUT_FONT, OnSelectFont)
 ON_BN_CLICKED(IDC_LAYOUT_BACK_COLOR, OnBackColor)

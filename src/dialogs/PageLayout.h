@@ -32,6 +32,7 @@ class CPageLayout : public CPropertyPage {
  public:
   CPageLayout();
   ~CPageLayout() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CSurface* m_pSurface = nullptr;
   CRect m_rcPreview;

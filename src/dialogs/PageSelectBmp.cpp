@@ -11,6 +11,16 @@ namespace corvane {
 
 IMPLEMENT_DYNAMIC(CPageSelectBmp, CPropertyPage)
 
+const ScriptPageNames* CPageSelectBmp::GetScriptNames() const {
+  static const ScriptPageNames names{"Background Bitmap",
+                                     "background",
+                                     {{{"bitmap", "file", "path"}, IDC_BITMAP_PATH},
+                                      {{"browse"}, IDC_BITMAP_BROWSE},
+                                      {{"mode", "fill"}, IDC_BITMAP_MODE},
+                                      {{"clear"}, IDC_BITMAP_CLEAR}}};
+  return &names;
+}
+
 BEGIN_MESSAGE_MAP(CPageSelectBmp, CPropertyPage)
 ON_BN_CLICKED(IDC_BITMAP_BROWSE, OnBrowse)
 ON_WM_PAINT()

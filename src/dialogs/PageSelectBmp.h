@@ -23,6 +23,7 @@ class CPageSelectBmp : public CPropertyPage {
  public:
   CPageSelectBmp();
   ~CPageSelectBmp() override;
+  const ScriptPageNames* GetScriptNames() const override;
 
   CSurface* m_pSurface = nullptr;
   CRect m_rcPreview;

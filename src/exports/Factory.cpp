@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "corvane/Corvane.h"
 #include "macros/MacroAction.h"
 #include "surface/Surface.h"
 #include "surface/Template.h"
@@ -11,14 +12,14 @@ namespace corvane {
 
 CContainer* CreateContainer(unsigned long type) {
   switch (type) {
-    case 18:  // macro
+    case CORVANE_TYPE_MACRO:
       return new (std::nothrow) CMacroAction;
-    case 257:  // template
+    case CORVANE_TYPE_TEMPLATE:
       return new (std::nothrow) CTemplate;
-    case 4353:  // template collection
+    case CORVANE_TYPE_TEMPLATE_COLLECTION:
       return new (std::nothrow) CTemplateCollect;
-    case 256:  // surface
-    default:   // any other code: a surface
+    case CORVANE_TYPE_SURFACE:
+    default:  // any other code: a surface
       return new (std::nothrow) CSurface;
   }
 }

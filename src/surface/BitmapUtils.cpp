@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "system/LittleEndian.h"
 #include "system/gdi/Screen.h"
 
 namespace corvane {
@@ -15,13 +16,7 @@ constexpr std::size_t kFileHeaderSize = 14;
 // Files beyond this size are not loaded.
 constexpr long long kMaxBmpFileSize = 512LL << 20;
 
-std::uint32_t Le32(const BYTE* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Le16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-bool IsCore(const BYTE* block) { return Le32(block) == 12; }
+bool IsCore(const BYTE* block) { return ReadLe32(block) == 12; }
 
 // Coordinates from files can be anything; sums and differences wrap around
 // as the 32-bit arithmetic of the platform does, without undefined behaviour.
@@ -31,7 +26,7 @@ LONG Wrap(long long value) { return static_cast<LONG>(static_cast<std::uint32_t>
 HBITMAPBLOCK ReadBmpFromMemory(const void* data, std::size_t length) {
   if (!data || length < kFileHeaderSize) return nullptr;
   const auto* bytes = static_cast<const BYTE*>(data);
-  if (Le16(bytes) != 0x4D42) return nullptr;  // "BM"
+  if (ReadLe16(bytes) != 0x4D42) return nullptr;  // "BM"
   const std::size_t content = length - kFileHeaderSize;
   DibLayout layout;
   // The header, its colour table and every pixel row must lie in the file.
@@ -81,13 +76,13 @@ void FreeBitmapBlock(HBITMAPBLOCK block) { delete block; }
 
 int BmpPixelWidth(const BYTE* block) {
   if (!block) return 0;
-  return IsCore(block) ? Le16(block + 4) : static_cast<std::int32_t>(Le32(block + 4));
+  return IsCore(block) ? ReadLe16(block + 4) : static_cast<std::int32_t>(ReadLe32(block + 4));
 }
 
 int BmpPixelHeight(const BYTE* block) {
   if (!block) return 0;
-  if (IsCore(block)) return Le16(block + 6);
-  const std::int32_t height = static_cast<std::int32_t>(Le32(block + 8));
+  if (IsCore(block)) return ReadLe16(block + 6);
+  const std::int32_t height = static_cast<std::int32_t>(ReadLe32(block + 8));
   // A bitmap stored top-down has a negative height; its size is the same.
   return height < 0 && height != INT32_MIN ? -height : height;
 }
@@ -96,10 +91,10 @@ WORD BmpColorCount(const BYTE* block) {
   if (!block) return 0;
   const bool core = IsCore(block);
   if (!core) {
-    const std::uint32_t used = Le32(block + 32);
+    const std::uint32_t used = ReadLe32(block + 32);
     if (used) return static_cast<WORD>(used);
   }
-  switch (core ? Le16(block + 10) : Le16(block + 14)) {
+  switch (core ? ReadLe16(block + 10) : ReadLe16(block + 14)) {
     case 1: return 2;
     case 4: return 16;
     case 8: return 256;
@@ -111,13 +106,13 @@ DWORD BmpColorTableSize(const BYTE* block) {
   if (!block) return 0;
   if (IsCore(block)) return BmpColorCount(block) * 3u;
   // Bit-field masks after a 40-byte header take the place of the table's start.
-  const DWORD masks = Le32(block) == 40 && Le32(block + 16) == BI_BITFIELDS ? 12 : 0;
+  const DWORD masks = ReadLe32(block) == 40 && ReadLe32(block + 16) == BI_BITFIELDS ? 12 : 0;
   return BmpColorCount(block) * 4u + masks;
 }
 
 const BYTE* BmpPixelBits(const BYTE* block) {
   if (!block) return nullptr;
-  return block + Le32(block) + BmpColorTableSize(block);
+  return block + ReadLe32(block) + BmpColorTableSize(block);
 }
 
 CSize BmpDimensions(HBITMAPBLOCK block) {
@@ -130,8 +125,8 @@ CSize BmpResolution(HBITMAPBLOCK block) {
   const BYTE* b = block->bytes.data();
   int x = 0, y = 0;
   if (!IsCore(b)) {
-    x = MulDiv(static_cast<std::int32_t>(Le32(b + 24)), 254, 10000);
-    y = MulDiv(static_cast<std::int32_t>(Le32(b + 28)), 254, 10000);
+    x = MulDiv(static_cast<std::int32_t>(ReadLe32(b + 24)), 254, 10000);
+    y = MulDiv(static_cast<std::int32_t>(ReadLe32(b + 28)), 254, 10000);
     // A resolution that is not positive is not set.
     if (x < 0) x = 0;
     if (y < 0) y = 0;
@@ -148,7 +143,7 @@ BOOL BmpMakePalette(HBITMAPBLOCK block, CPalette* palette) {
   const WORD count = BmpColorCount(b);
   if (count == 0) return FALSE;
   const bool core = IsCore(b);
-  const BYTE* table = b + Le32(b) + (BmpColorTableSize(b) - count * (core ? 3u : 4u));
+  const BYTE* table = b + ReadLe32(b) + (BmpColorTableSize(b) - count * (core ? 3u : 4u));
   std::vector<BYTE> storage;
   try {
     storage.resize(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * count);

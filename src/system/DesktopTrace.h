@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "system/Desktop.h"
+#include "system/Json.h"
 
 namespace corvane {
 
@@ -37,11 +38,6 @@ struct DesktopCall {
   // The call as one JSON object, without a line break.
   std::string ToJson() const;
 };
-
-// Writes text as a JSON string (quotes included): UTF-8 passes through,
-// quotes, backslashes and control characters are escaped, and each byte that
-// is not part of valid UTF-8 becomes \u00XX with that byte's value.
-void AppendJsonString(std::string& out, const std::string& text);
 
 // The record of each side effect, without its time.
 namespace trace {

@@ -151,7 +151,4 @@ class RecordingDesktop : public DesktopBackend {
   LRESULT m_sendResult = 0;
 };
 
-// Parses "YYYY-MM-DD HH:MM:SS" (the day of the week is computed).
-bool ParseLocalTime(const char* text, SYSTEMTIME& time);
-
 }  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "system/AsciiCase.h"
+
 namespace corvane {
 
 namespace {
@@ -26,17 +28,6 @@ std::string_view TrimRight(std::string_view text) {
 }
 
 std::string_view Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char a = text[i], b = prefix[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -212,12 +203,7 @@ bool ParseHexBytes(std::string_view first, const std::vector<std::string_view>& 
 
 }  // namespace
 
-std::string RegistryFile::Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+std::string RegistryFile::Lower(std::string_view text) { return AsciiLowered(text); }
 
 std::vector<std::string> RegistryFile::SplitPath(std::string_view path) {
   std::vector<std::string> parts;
@@ -319,12 +305,12 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
   for (size_t index = 0; index < lines.size(); ++index) {
     std::string_view line = Trim(lines[index]);
     if (line.empty() || line.front() == ';') continue;
-    if (!sawSignature && (line == "REGEDIT4" || StartsWithNoCase(line, "Windows Registry Editor"))) {
+    if (!sawSignature && (line == "REGEDIT4" || AsciiStartsWithNoCase(line, "Windows Registry Editor"))) {
       sawSignature = true;
       continue;
     }
     // A key header, also when one of its brackets is missing.
-    if (line.front() == '[' || StartsWithNoCase(line, "HKEY_")) {
+    if (line.front() == '[' || AsciiStartsWithNoCase(line, "HKEY_")) {
       std::string_view name = line;
       bool damaged = false;
       if (name.front() == '[')
@@ -343,7 +329,7 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
       else
         damaged = true;
       std::vector<std::string> parts = SplitPath(TrimLeft(name));
-      if (parts.empty() || !StartsWithNoCase(parts.front(), "HKEY_")) {
+      if (parts.empty() || !AsciiStartsWithNoCase(parts.front(), "HKEY_")) {
         ++file.m_damagedLines;
         current = nullptr;
         continue;
@@ -384,15 +370,15 @@ RegistryFile RegistryFile::Parse(std::string_view text) {
       size_t end = ReadQuoted(rest, 1, data);
       if (end == std::string_view::npos) ++file.m_damagedLines;  // no closing quote: the rest of the line
       data += '\0';
-    } else if (StartsWithNoCase(rest, "dword:")) {
+    } else if (AsciiStartsWithNoCase(rest, "dword:")) {
       type = kRegDword;
       DWORD number = 0;
       ok = ParseHexNumber(Trim(rest.substr(6)), 8, number);
       for (int i = 0; i < 4; ++i) data += static_cast<char>((number >> (8 * i)) & 0xFF);
-    } else if (StartsWithNoCase(rest, "hex:")) {
+    } else if (AsciiStartsWithNoCase(rest, "hex:")) {
       type = kRegBinary;
       ok = ParseHexBytes(rest.substr(4), lines, index, data);
-    } else if (StartsWithNoCase(rest, "hex(")) {
+    } else if (AsciiStartsWithNoCase(rest, "hex(")) {
       size_t close = rest.find("):");
       ok = close != std::string_view::npos && ParseHexNumber(rest.substr(4, close - 4), 8, type) &&
            ParseHexBytes(rest.substr(close + 2), lines, index, data);

@@ -38,9 +38,4 @@ std::string Utf16ToText(std::string_view bytes, Utf16Order order);
 // appended to out.
 void TextToUtf16(std::string_view text, Utf16Order order, std::string& out);
 
-// The length of the valid UTF-8 sequence at text[i]: 1 for ASCII, 2 to 4,
-// or 0 when the bytes there are not valid UTF-8 (overlong forms,
-// surrogates and code points above U+10FFFF are not).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
-
 }  // namespace corvane

@@ -9,6 +9,15 @@
 #include "corvane/Geometry.h"
 #include "corvane/Types.h"
 
+// The Win32 truth values, for the library's own code (the public header
+// defines no macros a host could meet elsewhere).
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
 namespace corvane {
 
 typedef long LSTATUS;

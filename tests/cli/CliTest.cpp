@@ -44,6 +44,22 @@ TEST(Cli, ShowJsonNamesTheFieldsAfterTheObjects) {
       << run.out;
 }
 
+TEST(Cli, ShowJsonIsValidUtf8WhateverBytesTheFileHolds) {
+  // A lone surrogate, overlong forms and bytes that never stand in UTF-8
+  // are printed as the bytes they are; valid characters pass as they are.
+  test::TempDir dir;
+  const std::string path = dir.file("bytes.tmp");
+  test::WriteFile(path,
+                  "[Template]\nTemplateName=A\xED\xA0\x80" "B\xF8\xFF" "C\xC0\xAF" "D\xF4\x90\x80\x80" "E\n"
+                  "ExeName=\xE6\x96\x87.EXE\nCount=0\n");
+  const Outcome run = Corvane("show " + path + " --json");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("\"TemplateName\":\"A\\u00ed\\u00a0\\u0080B\\u00f8\\u00ffC\\u00c0\\u00afD"
+                         "\\u00f4\\u0090\\u0080\\u0080E\",\"ExeName\":\"\xE6\x96\x87.EXE\""),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(Cli, PlayDryRunPrintsTheTimedTrace) {
   // The menu macro of the word processor's template, chosen by the
   // executable's file name whatever its folder and letter case.

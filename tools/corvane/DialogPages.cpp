@@ -16,6 +16,7 @@
 #include "dialogs/CellEditing.h"
 #include "surface/HotCell.h"
 #include "surface/Surface.h"
+#include "system/AsciiCase.h"
 #include "system/Resources.h"
 
 namespace corvane::cli {
@@ -81,7 +82,7 @@ void AddRows(CPropertySheet& sheet, DialogSheet kind, std::vector<DialogPageEntr
 std::string Key(const std::string& name) {
   std::string key;
   for (char c : name)
-    if (c != ' ' && c != '-' && c != '_') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != ' ' && c != '-' && c != '_') key += AsciiLower(c);
   return key;
 }
 

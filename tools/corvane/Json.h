@@ -1,12 +1,13 @@
-// A small JSON writer for the host's --json output.
+// The host's texts for its output: JSON strings (the library's one writer)
+// and plain text with what a terminal would act on escaped.
 #pragma once
 
 #include <string>
 
 namespace corvane::cli {
 
-// The text as a JSON string, quotes included (UTF-8 passes through; control
-// characters and invalid bytes are escaped).
+// The text as a JSON string, quotes included: valid UTF-8 passes through;
+// control characters and bytes that are not UTF-8 are escaped.
 std::string JsonString(const std::string& text);
 
 // The text as plain output prints it: control characters (a CR that would

@@ -17,7 +17,7 @@
 #include "corvane/Corvane.h"
 #include "system/Desktop.h"
 #include "system/DesktopMode.h"
-#include "system/DesktopTrace.h"
+#include "system/LocalTime.h"
 #include "system/RecordingDesktop.h"
 #if !defined(_WIN32)
 #include "system/linux/X11Desktop.h"

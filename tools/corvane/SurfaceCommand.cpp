@@ -24,6 +24,7 @@
 #include "TemplateTree.h"
 #include "corvane/Corvane.h"
 #include "corvane/ListCtrl.h"
+#include "system/AsciiCase.h"
 #include "system/Profile.h"
 #include "system/gdi/RasterSurface.h"
 
@@ -353,10 +354,7 @@ bool ParseSize(const std::string& text, CSize& out, std::string& error) {
 bool IsSurfaceFile(const std::string& path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos) return false;
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return extension == "tmt";
+  return AsciiEqualsNoCase(std::string_view(path).substr(dot + 1), "tmt");
 }
 
 int ShowSurface(const std::string& path, bool json, bool tablet) {

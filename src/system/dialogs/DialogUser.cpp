@@ -3,30 +3,30 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "system/SystemMessageBox.h"
+#include "system/AsciiCase.h"
 #include "system/dialogs/CommonDialogs.h"
 #include "system/dialogs/FileDialog.h"
-#include "system/dialogs/MessageBox.h"
 
 namespace corvane {
+
+std::string DialogNameKey(std::string_view text) {
+  std::string key;
+  for (char c : text) {
+    if (c == '&') continue;
+    if (c == '-' || c == '_' || c == '\t' || c == '\r' || c == '\n') c = ' ';
+    if (c == ' ' && (key.empty() || key.back() == ' ')) continue;
+    key += AsciiLower(c);
+  }
+  while (!key.empty() && (key.back() == ' ' || key.back() == ':')) key.pop_back();
+  return key;
+}
 
 namespace {
 
 thread_local ScopedDialogUser* t_user = nullptr;
 thread_local DialogSession* t_session = nullptr;
 
-// The form in which names are compared: no '&', no surrounding blanks, no
-// trailing colon, ASCII letters in lower case.
-CString NameKey(const char* text) {
-  CString key;
-  for (const char* p = text ? text : ""; *p; ++p)
-    if (*p != '&') key += *p;
-  key.Trim();
-  while (!key.IsEmpty() && (key[key.GetLength() - 1] == ':')) key = key.Left(key.GetLength() - 1);
-  key.Trim();
-  key.MakeLower();
-  return key;
-}
+CString NameKey(const char* text) { return CString(DialogNameKey(text ? text : "")); }
 
 bool ParseId(const char* name, int& id) {
   if (!name || !*name) return false;
@@ -101,7 +101,12 @@ int Utf8Length(const char* p) {
 
 CString UpperAscii(CString text) { return text.MakeUpper(); }
 
-int DefaultAnswer(UINT type) {
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Installation
+
+int DefaultMessageAnswer(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_YESNO:
     case MB_YESNOCANCEL:
@@ -110,11 +115,6 @@ int DefaultAnswer(UINT type) {
       return IDOK;
   }
 }
-
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// Installation
 
 ScopedDialogUser::ScopedDialogUser(Script script) : m_script(std::move(script)), m_pOuter(t_user) { t_user = this; }
 
@@ -135,42 +135,6 @@ int RecordMessage(const MessageRecord& record) {
   if (t_user) t_user->m_messages.push_back(record);
   return record.answer;
 }
-
-// ---------------------------------------------------------------------------
-// Message boxes
-
-int AfxMessageBox(const char* text, UINT type, UINT) {
-  if ((type & MB_ICONMASK) == 0 && ((type & MB_TYPEMASK) == MB_OK || (type & MB_TYPEMASK) == MB_OKCANCEL))
-    type |= MB_ICONEXCLAMATION;
-  CString caption = LoadResString(AFX_IDS_APP_TITLE);
-  if (t_session) return t_session->ShowMessage(caption, text, type);
-  MessageRecord record{caption, CString(text), type, DefaultAnswer(type)};
-  if (t_user) return RecordMessage(record);
-  // Nobody plays the user: the platform's box, when there is one.
-  if (const int answer = ShowSystemMessageBox(caption, record.text, type)) return answer;
-  std::fprintf(stderr, "%s: %s\n", caption.GetString(), record.text.GetString());
-  return record.answer;
-}
-
-int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
-  return AfxMessageBox(LoadResString(promptId), type, helpId ? helpId : promptId);
-}
-
-CString AfxFormatString2(UINT id, const char* first, const char* second) {
-  CString pattern = LoadResString(id);
-  CString out;
-  for (int i = 0; i < pattern.GetLength(); ++i) {
-    if (pattern[i] == '%' && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-      out += pattern[i + 1] == '1' ? (first ? first : "") : (second ? second : "");
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
-
-CString AfxFormatString1(UINT id, const char* first) { return AfxFormatString2(id, first, nullptr); }
 
 // ---------------------------------------------------------------------------
 // The session
@@ -567,7 +531,7 @@ int DialogSession::RunFontDialog(CFontDialog& dialog) {
 CString DialogSession::LastMessage() const { return m_messages.empty() ? CString() : m_messages.back().text; }
 
 int DialogSession::ShowMessage(const char* caption, const char* text, UINT type) {
-  MessageRecord record{CString(caption), CString(text), type, DefaultAnswer(type)};
+  MessageRecord record{CString(caption), CString(text), type, DefaultMessageAnswer(type)};
   if (!m_messageAnswers.empty()) {
     record.answer = m_messageAnswers.front();
     m_messageAnswers.pop_front();

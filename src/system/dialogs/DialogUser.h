@@ -19,6 +19,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "system/dialogs/PropertySheet.h"
@@ -195,9 +197,21 @@ class ScopedDialogUser {
   std::vector<MessageRecord> m_messages;
 };
 
+// The form in which a user's names of pages, controls and list entries are
+// compared with what the dialog shows: ASCII letters in lower case, no "&",
+// "-", "_" and line ends read as blanks, a run of blanks as one, no blanks
+// at either end and no trailing colon.
+std::string DialogNameKey(std::string_view text);
+
 // The dialog layer's side of the headless user.
 bool HasDialogUser();
 void RunDialogUser(DialogSession& session);
 DialogSession* CurrentDialogSession();
+// Keeps a message box's record for the scripted user of this thread (when
+// there is one) and answers the record's answer.
+int RecordMessage(const MessageRecord& record);
+// What a message box of this type answers when nobody chooses: Yes where it
+// asks yes or no, else OK.
+int DefaultMessageAnswer(UINT type);
 
 }  // namespace corvane

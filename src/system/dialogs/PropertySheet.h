@@ -15,6 +15,20 @@ namespace corvane {
 class CPropertySheet;
 class PlatformSheet;
 
+// The names by which an edit script calls a page and its controls, besides
+// the texts they show and the controls' ids: the page's English tab title
+// and another name, and for each control up to four names, the first of
+// which is the one shown in messages.
+struct ScriptControlNames {
+  const char* names[4];
+  int id;
+};
+struct ScriptPageNames {
+  const char* title;
+  const char* alias;  // or null
+  std::vector<ScriptControlNames> controls;
+};
+
 class CPropertyPage : public CDialog {
   DECLARE_DYNAMIC(CPropertyPage)
 
@@ -44,6 +58,10 @@ class CPropertyPage : public CDialog {
 
   // The sheet the page is in while its window exists, else null.
   CPropertySheet* GetSheet() const;
+
+  // What an edit script may call the page and its controls (null: only what
+  // they show and the controls' ids).
+  virtual const ScriptPageNames* GetScriptNames() const { return nullptr; }
 
  protected:
   UINT m_nIDCaption;

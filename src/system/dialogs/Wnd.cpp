@@ -1,5 +1,6 @@
 #include "system/dialogs/Wnd.h"
 
+#include "system/Utf8.h"
 #include "system/dialogs/WindowPaint.h"
 
 #include "system/dialogs/DataExchange.h"
@@ -34,8 +35,6 @@ std::unique_ptr<CWnd> MakeView(const ControlState& control) {
   }
   return std::make_unique<CWnd>();
 }
-
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // List operations shared by combo boxes and list boxes.
 int ListAdd(ControlState* c, const char* text, bool sorted) {
@@ -100,9 +99,7 @@ bool ControlState::IsButtonLike() const {
 CString LimitUtf8(const CString& text, int maxBytes) {
   if (maxBytes < 0) maxBytes = 0;
   if (text.GetLength() <= maxBytes) return text;
-  int cut = maxBytes;
-  while (cut > 0 && IsUtf8Continuation(text[cut])) --cut;  // never split a character
-  return text.Left(cut);
+  return text.Left(static_cast<int>(Utf8PrefixLength(text.view(), static_cast<std::size_t>(maxBytes))));
 }
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/gdi/Dib.h"
 #include "system/gdi/Gdi.h"
 #include "system/gdi/Icon.h"
 
@@ -34,14 +35,6 @@ struct DcState {
 
   bool HasPen() const { return pen && !pen->null; }
   bool HasBrush() const { return brush && !brush->null; }
-};
-
-// A decoded device-independent bitmap: top-down rows of 0xAARRGGBB pixels
-// (alpha always 0xFF).
-struct DibImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
 };
 
 class CDC;
@@ -174,31 +167,5 @@ class CDC {
 // DrawIconEx with a CDC in place of the device context handle.
 BOOL DrawIconEx(CDC* dc, int x, int y, HICON icon, int width, int height, UINT step, CBrush* flickerFree,
                 UINT flags);
-
-// Where the parts of a device-independent bitmap lie.  Filled by
-// DescribeDib, which refuses (false) a header it cannot draw: unknown header
-// sizes, non-positive or oversized dimensions, bit depths other than 1, 4,
-// 8, 16, 24 and 32, compressions other than plain rows and bit fields, and
-// colour counts beyond what the depth can index.
-struct DibLayout {
-  bool core = false;       // 12-byte header
-  int width = 0;
-  int height = 0;          // always positive
-  bool topDown = false;
-  int bitCount = 0;
-  DWORD compression = BI_RGB;
-  std::size_t headerSize = 0;
-  std::size_t colorCount = 0;      // entries of the colour table
-  std::size_t colorTableSize = 0;  // bytes of the colour table, bit masks included
-  std::size_t stride = 0;          // bytes per row, padded to 4
-  std::size_t imageSize = 0;       // stride times height
-  DWORD masks[3] = {0, 0, 0};      // red, green, blue for bit fields
-};
-// available: bytes readable from header on (for the header and its table).
-bool DescribeDib(const void* header, std::size_t available, DibLayout& layout);
-// Decodes rows [0, layout.height) into a top-down image.
-void DecodeDib(const DibLayout& layout, const void* header, const void* bits, DibImage& image);
-// The same, answering false instead of throwing when memory runs out.
-bool TryDecodeDib(const DibLayout& layout, const void* header, const void* bits, DibImage& image);
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <new>
 
+#include "system/LittleEndian.h"
 #include "system/gdi/Dc.h"
 #include "system/gdi/Icon.h"
 
@@ -37,14 +38,8 @@ struct Bytes {
   const std::uint8_t* data;
   std::size_t size;
   bool Has(std::size_t offset, std::size_t length) const { return offset <= size && length <= size - offset; }
-  std::uint16_t U16(std::size_t offset) const {
-    return Has(offset, 2) ? static_cast<std::uint16_t>(data[offset] | (data[offset + 1] << 8)) : 0;
-  }
-  std::uint32_t U32(std::size_t offset) const {
-    if (!Has(offset, 4)) return 0;
-    return static_cast<std::uint32_t>(data[offset]) | (static_cast<std::uint32_t>(data[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(data[offset + 2]) << 16) | (static_cast<std::uint32_t>(data[offset + 3]) << 24);
-  }
+  std::uint16_t U16(std::size_t offset) const { return Has(offset, 2) ? ReadLe16(data + offset) : 0; }
+  std::uint32_t U32(std::size_t offset) const { return Has(offset, 4) ? ReadLe32(data + offset) : 0; }
   std::uint8_t U8(std::size_t offset) const { return Has(offset, 1) ? data[offset] : 0; }
 };
 

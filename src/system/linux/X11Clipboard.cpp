@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "system/DesktopLog.h"
-#include "system/Utf16Text.h"
+#include "system/Utf8.h"
 #include "system/linux/X11Util.h"
 
 namespace corvane::x11 {

@@ -5,9 +5,10 @@
 #include <link.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
+
+#include "system/AsciiCase.h"
 
 // Set by the build: the driver module's install folder, and the way to it
 // from the library folder and from the program folder.
@@ -25,16 +26,8 @@ namespace corvane {
 
 namespace {
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && b[i] == '\0';
-}
-
 bool IsTabletDriverName(const std::string& name) {
-  return EqualsNoCase(name, "WINTAB32.DLL") || EqualsNoCase(name, "WINTAB32");
+  return AsciiEqualsNoCase(name, "WINTAB32.DLL") || AsciiEqualsNoCase(name, "WINTAB32");
 }
 
 // The folder of the file this code was loaded from: the shared library, or
@@ -82,8 +75,8 @@ CString MapLibraryName(LPCSTR fileName) {
     if (driver && *driver) return CString(driver);
   }
   std::string base = name;
-  if (base.size() > 4 && EqualsNoCase(base.substr(base.size() - 4), ".dll")) base.resize(base.size() - 4);
-  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (base.size() > 4 && AsciiEqualsNoCase(base.substr(base.size() - 4), ".dll")) base.resize(base.size() - 4);
+  base = AsciiLowered(base);
   if (base.size() > 3 && base.compare(base.size() - 3, 3, ".so") == 0) return CString(base);
   return CString("lib" + base + ".so");
 }

@@ -2,6 +2,8 @@
 #include "system/posix/RasterPixels.h"
 
 #include "system/AtomicFile.h"
+#include "system/posix/CairoHandles.h"
+#include "system/posix/TextLayoutCache.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -20,27 +22,31 @@ namespace corvane {
 
 namespace {
 
+using posix::CairoContext;
+using posix::CairoSurface;
+using posix::FontDescription;
+using posix::GObjectRef;
+using posix::TextLayout;
+using posix::TextLayoutCache;
+using posix::TextLayouts;
+
 // An image surface that is freed with its last owner.
 class RasterBitmap : public BitmapSurface {
  public:
-  explicit RasterBitmap(cairo_surface_t* surface) : m_surface(surface) {}
-  ~RasterBitmap() override { cairo_surface_destroy(m_surface); }
-  int Width() const override { return cairo_image_surface_get_width(m_surface); }
-  int Height() const override { return cairo_image_surface_get_height(m_surface); }
-  cairo_surface_t* Surface() const { return m_surface; }
+  explicit RasterBitmap(CairoSurface surface) : m_surface(std::move(surface)) {}
+  int Width() const override { return cairo_image_surface_get_width(m_surface.get()); }
+  int Height() const override { return cairo_image_surface_get_height(m_surface.get()); }
+  cairo_surface_t* Surface() const { return m_surface.get(); }
 
  private:
-  cairo_surface_t* m_surface;
+  CairoSurface m_surface;
 };
 
 std::shared_ptr<RasterBitmap> MakeBitmap(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  return std::make_shared<RasterBitmap>(surface);
+  CairoSurface surface = posix::NewImageSurface(CAIRO_FORMAT_RGB24, width, height);
+  if (!surface) return nullptr;
+  return std::make_shared<RasterBitmap>(std::move(surface));
 }
 
 void SetColor(cairo_t* cr, COLORREF color) {
@@ -69,268 +75,10 @@ void RoundedPath(cairo_t* cr, double x, double y, double w, double h, double ew,
   cairo_close_path(cr);
 }
 
-// Text laid out by Pango, kept for the next drawings of the same text:
-// labels are drawn several times each (a halo at offsets, then the text)
-// and again at every redraw, and laying them out is most of what drawing
-// them costs.  One cache per thread, as Pango's font map is.
-// A width or height in Pango units must fit in an int: wider text boxes are
-// laid out as the widest one that does.
-int PangoExtent(LONG from, LONG to) {
-  return static_cast<int>(std::clamp<long long>(1LL * to - from, INT32_MIN / PANGO_SCALE, INT32_MAX / PANGO_SCALE));
-}
-
-struct TextLayout {
-  PangoLayout* layout = nullptr;
-  int width = 0;
-  int height = 0;
-  PangoRectangle logical{};
-  TextLayout() = default;
-  TextLayout(const TextLayout&) = delete;
-  TextLayout& operator=(const TextLayout&) = delete;
-  // The text's coverage, rendered once for the first position drawn at:
-  // drawing again at a whole number of pixels from there only composites
-  // it in the text colour.  Its pixel (0, 0) lies at (spriteX, spriteY)
-  // from the layout's origin, for origins whose fractions are phaseX, phaseY.
-  cairo_surface_t* sprite = nullptr;
-  int spriteX = 0, spriteY = 0;
-  double phaseX = 0, phaseY = 0;
-  // The union of the sprite's copies at outlineOffsets (see
-  // TextLayoutCache::Outline); its pixel (0, 0) lies at (outlineX, outlineY)
-  // from the layout's whole-pixel origin.
-  cairo_surface_t* outline = nullptr;
-  std::vector<CPoint> outlineOffsets;
-  int outlineX = 0, outlineY = 0;
-  ~TextLayout() {
-    if (outline) cairo_surface_destroy(outline);
-    if (sprite) cairo_surface_destroy(sprite);
-    if (layout) g_object_unref(layout);
-  }
-};
-
-void SetUpLayout(PangoLayout* layout, const DcState& state, std::string_view text, const CRect& rect, UINT format) {
-  LOGFONT lf{};
-  if (state.font) lf = state.font->font;
-  PangoFontDescription* font = pango_font_description_new();
-  std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  // Fontconfig substitutes what is installed for a face that is not, and
-  // falls back per character for scripts the face lacks.
-  pango_font_description_set_family(font, face.empty() ? "Sans" : face.c_str());
-  const int height = lf.lfHeight == 0 ? 16 : std::min(std::abs(lf.lfHeight), 4096);
-  // A negative height is the character height; a positive one the cell
-  // height, of which the character takes about six sevenths.
-  const double pixels = lf.lfHeight < 0 ? height : height * 6.0 / 7.0;
-  pango_font_description_set_absolute_size(font, std::max(1.0, pixels) * PANGO_SCALE);
-  pango_font_description_set_weight(font, static_cast<PangoWeight>(lf.lfWeight > 0 ? std::clamp<int>(lf.lfWeight, 100, 1000)
-                                                                                   : 400));
-  pango_font_description_set_style(font, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  if (lf.lfUnderline || lf.lfStrikeOut) {
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (lf.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (lf.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
-  }
-  // Text is kept as UTF-8; bytes that are not valid UTF-8 are shown as
-  // replacement characters rather than dropped.
-  std::string valid;
-  const char* end = nullptr;
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end)) {
-    valid.assign(text);
-  } else {
-    gchar* fixed = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    valid = fixed;
-    g_free(fixed);
-  }
-  if (format & DT_SINGLELINE) {
-    for (char& c : valid)
-      if (c == '\n' || c == '\r') c = ' ';
-  }
-  pango_layout_set_text(layout, valid.c_str(), static_cast<int>(valid.size()));
-  const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-  const bool ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS);
-  if ((wrap || ellipsis) && PangoExtent(rect.left, rect.right) > 0 && !(format & DT_CALCRECT && !wrap)) {
-    pango_layout_set_width(layout, PangoExtent(rect.left, rect.right) * PANGO_SCALE);
-    pango_layout_set_alignment(layout, (format & DT_CENTER)  ? PANGO_ALIGN_CENTER
-                                       : (format & DT_RIGHT) ? PANGO_ALIGN_RIGHT
-                                                             : PANGO_ALIGN_LEFT);
-  }
-  if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  if (ellipsis && wrap && (format & DT_NOCLIP)) {
-    // Unclipped wrapped text runs below its rectangle as it needs; a word
-    // too long for a line breaks between characters instead of being cut.
-  } else if (ellipsis) {
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    // Lines that would run below the rectangle end in an ellipsis (at
-    // least one line is always shown).
-    pango_layout_set_height(layout, wrap ? std::max(1, PangoExtent(rect.top, rect.bottom)) * PANGO_SCALE : -1);
-  }
-}
-
-
-class TextLayoutCache {
- public:
-  TextLayoutCache() {
-    // The context of an image surface, as every raster surface is one.
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    m_context = pango_cairo_create_context(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-  }
-  ~TextLayoutCache() {
-    m_layouts.clear();
-    if (m_context) g_object_unref(m_context);
-  }
-  TextLayoutCache(const TextLayoutCache&) = delete;
-  TextLayoutCache& operator=(const TextLayoutCache&) = delete;
-
-  // The coverage of a layout drawn at an origin whose fractions are phaseX
-  // and phaseY; null when it has none for that phase (then the layout is
-  // drawn directly).  Glyphs are rendered into it as onto a drawing (their
-  // coverage added where they meet), so compositing it in a colour gives
-  // the pixels that drawing the layout in that colour gives.
-  static cairo_surface_t* Sprite(TextLayout& laid, double phaseX, double phaseY) {
-    if (laid.sprite) return laid.phaseX == phaseX && laid.phaseY == phaseY ? laid.sprite : nullptr;
-    PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(laid.layout, &ink, &logical);
-    // A margin for antialiasing beyond the ink; a huge text is not kept.
-    constexpr int kMargin = 2;
-    const long long width = 1LL * ink.width + 2 * kMargin, height = 1LL * ink.height + 2 * kMargin;
-    if (ink.width <= 0 || ink.height <= 0 || width * height > (4LL << 20)) return nullptr;
-    cairo_surface_t* sprite =
-        cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height));
-    if (cairo_surface_status(sprite) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(sprite);
-      return nullptr;
-    }
-    cairo_t* cr = cairo_create(sprite);
-    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_move_to(cr, phaseX - (ink.x - kMargin), phaseY - (ink.y - kMargin));
-    pango_cairo_show_layout(cr, laid.layout);
-    cairo_destroy(cr);
-    cairo_surface_flush(sprite);
-    laid.sprite = sprite;
-    laid.spriteX = ink.x - kMargin;
-    laid.spriteY = ink.y - kMargin;
-    laid.phaseX = phaseX;
-    laid.phaseY = phaseY;
-    return sprite;
-  }
-
-  // The union of the layout's sprite copied at each offset: per pixel,
-  // 1 - (1 - a1) ... (1 - an) of the coverages that land there, so that one
-  // composite in a colour gives what compositing each copy in turn gives.
-  // Made once per layout and set of offsets, after its sprite; at receives
-  // the position of its pixel (0, 0) from the layout's whole-pixel origin.
-  // Null when there is no sprite or the outline would be huge.
-  static cairo_surface_t* Outline(TextLayout& laid, const CPoint* offsets, int count, CPoint& at) {
-    if (!laid.sprite || count <= 0) return nullptr;
-    const std::vector<CPoint> wanted(offsets, offsets + count);
-    if (laid.outline && laid.outlineOffsets == wanted) {
-      at = CPoint(laid.outlineX, laid.outlineY);
-      return laid.outline;
-    }
-    long long minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int i = 0; i < count; ++i) {
-      minX = std::min<long long>(minX, offsets[i].x);
-      maxX = std::max<long long>(maxX, offsets[i].x);
-      minY = std::min<long long>(minY, offsets[i].y);
-      maxY = std::max<long long>(maxY, offsets[i].y);
-    }
-    if (minX < -64 || minY < -64 || maxX > 64 || maxY > 64) return nullptr;  // not an outline
-    const int spriteWidth = cairo_image_surface_get_width(laid.sprite);
-    const int spriteHeight = cairo_image_surface_get_height(laid.sprite);
-    const int width = spriteWidth + static_cast<int>(maxX - minX);
-    const int height = spriteHeight + static_cast<int>(maxY - minY);
-    cairo_surface_t* outline = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-    if (cairo_surface_status(outline) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(outline);
-      return nullptr;
-    }
-    cairo_surface_flush(outline);
-    cairo_surface_flush(laid.sprite);
-    unsigned char* out = cairo_image_surface_get_data(outline);
-    const int outStride = cairo_image_surface_get_stride(outline);
-    const unsigned char* in = cairo_image_surface_get_data(laid.sprite);
-    const int inStride = cairo_image_surface_get_stride(laid.sprite);
-    // Work in transparency (255 - coverage), which multiplies.
-    for (int row = 0; row < height; ++row) std::memset(out + row * outStride, 255, static_cast<std::size_t>(width));
-    for (int i = 0; i < count; ++i) {
-      const int dx = static_cast<int>(offsets[i].x - minX), dy = static_cast<int>(offsets[i].y - minY);
-      for (int row = 0; row < spriteHeight; ++row) {
-        const unsigned char* from = in + row * inStride;
-        unsigned char* to = out + (row + dy) * outStride + dx;
-        for (int col = 0; col < spriteWidth; ++col) {
-          const unsigned t = to[col] * (255u - from[col]) + 128u;
-          to[col] = static_cast<unsigned char>((t + (t >> 8)) >> 8);
-        }
-      }
-    }
-    for (int row = 0; row < height; ++row) {
-      unsigned char* line = out + row * outStride;
-      for (int col = 0; col < width; ++col) line[col] = static_cast<unsigned char>(255 - line[col]);
-    }
-    cairo_surface_mark_dirty(outline);
-    if (laid.outline) cairo_surface_destroy(laid.outline);
-    laid.outline = outline;
-    laid.outlineOffsets = wanted;
-    laid.outlineX = laid.spriteX + static_cast<int>(minX);
-    laid.outlineY = laid.spriteY + static_cast<int>(minY);
-    at = CPoint(laid.outlineX, laid.outlineY);
-    return outline;
-  }
-
-  // The layout of text in the selected font, for the rectangle's size and
-  // the format; null when Pango cannot make one.
-  TextLayout* Get(const DcState& state, std::string_view text, const CRect& rect, UINT format) {
-    if (!m_context) return nullptr;
-    LOGFONT lf{};
-    if (state.font) lf = state.font->font;
-    std::string& key = m_key;
-    key.clear();
-    const std::int32_t numbers[] = {lf.lfHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut,
-                                    static_cast<std::int32_t>(format), PangoExtent(rect.left, rect.right),
-                                    PangoExtent(rect.top, rect.bottom)};
-    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-    key.append(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-    key.push_back('\0');
-    key.append(text);
-    auto found = m_layouts.find(key);
-    if (found != m_layouts.end()) return found->second.get();
-    auto laid = std::make_unique<TextLayout>();
-    laid->layout = pango_layout_new(m_context);
-    if (!laid->layout) return nullptr;
-    SetUpLayout(laid->layout, state, text, rect, format);
-    pango_layout_get_pixel_size(laid->layout, &laid->width, &laid->height);
-    PangoRectangle ink;
-    pango_layout_get_pixel_extents(laid->layout, &ink, &laid->logical);
-    // A bounded cache: a drawing with more texts than this starts afresh.
-    if (m_layouts.size() >= kCapacity) m_layouts.clear();
-    return m_layouts.emplace(key, std::move(laid)).first->second.get();
-  }
-
- private:
-  static constexpr std::size_t kCapacity = 1024;
-  PangoContext* m_context = nullptr;
-  std::unordered_map<std::string, std::unique_ptr<TextLayout>> m_layouts;
-  std::string m_key;
-};
-
-TextLayoutCache& TextLayouts() {
-  thread_local TextLayoutCache cache;
-  return cache;
-}
-
 class RasterDevice : public DcDevice {
  public:
   RasterDevice(std::shared_ptr<RasterBitmap> own, int dpiX, int dpiY)
       : m_target(std::move(own)), m_dpiX(dpiX), m_dpiY(dpiY) {}
-  ~RasterDevice() override {
-    if (m_cr) cairo_destroy(m_cr);
-  }
 
   RasterBitmap* Target() const { return m_target.get(); }
 
@@ -356,8 +104,7 @@ class RasterDevice : public DcDevice {
   void BitmapSelected(const DcState& state) override {
     auto bitmap = state.bitmap ? std::dynamic_pointer_cast<RasterBitmap>(state.bitmap->bitmap) : nullptr;
     if (bitmap == m_target) return;
-    if (m_cr) cairo_destroy(m_cr);
-    m_cr = nullptr;
+    m_cr.reset();
     m_target = std::move(bitmap);
   }
 
@@ -419,7 +166,7 @@ class RasterDevice : public DcDevice {
         cairo_mask_surface(cr, sprite, wholeX + laid->spriteX, wholeY + laid->spriteY);
     } else {
       cairo_move_to(cr, x, y);
-      pango_cairo_show_layout(cr, laid->layout);
+      pango_cairo_show_layout(cr, laid->layout.get());
     }
     cairo_restore(cr);
     return height;
@@ -484,22 +231,18 @@ class RasterDevice : public DcDevice {
   int StretchDib(const DcState& state, const CRect& dest, const DibImage& image, const CRect& src,
                  DWORD) override {
     // The decoded pixels are already in cairo's native 0xAARRGGBB form.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+    const CairoSurface surface(cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels.data())), CAIRO_FORMAT_RGB24,
-        image.width, image.height, image.width * 4);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface);
-      return 0;
-    }
-    Blit(state, dest, surface, src);
-    cairo_surface_destroy(surface);
+        image.width, image.height, image.width * 4));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return 0;
+    Blit(state, dest, surface.get(), src);
     return src.Height();
   }
 
  private:
   cairo_t* Context() {
-    if (!m_cr && m_target) m_cr = cairo_create(m_target->Surface());
-    return m_cr;
+    if (!m_cr && m_target) m_cr.reset(cairo_create(m_target->Surface()));
+    return m_cr.get();
   }
 
   // Where DrawText puts the layout's origin in rect.
@@ -659,11 +402,9 @@ class RasterDevice : public DcDevice {
         icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height)
       return nullptr;
     if (icon.rendered) return static_cast<cairo_surface_t*>(icon.rendered.get());
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, icon.width, icon.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface);
-      return nullptr;
-    }
+    CairoSurface owned = posix::NewImageSurface(CAIRO_FORMAT_ARGB32, icon.width, icon.height);
+    if (!owned) return nullptr;
+    cairo_surface_t* const surface = owned.get();
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -677,12 +418,12 @@ class RasterDevice : public DcDevice {
       }
     }
     cairo_surface_mark_dirty(surface);
-    icon.rendered = std::shared_ptr<void>(surface, [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); });
+    icon.rendered = std::shared_ptr<cairo_surface_t>(std::move(owned));
     return surface;
   }
 
   std::shared_ptr<RasterBitmap> m_target;
-  cairo_t* m_cr = nullptr;
+  CairoContext m_cr;
   int m_dpiX, m_dpiY;
 };
 
@@ -695,10 +436,11 @@ std::unique_ptr<CDC> CreateRasterDC(int width, int height, int dpiX, int dpiY) {
     return nullptr;
   auto bitmap = MakeBitmap(width, height);
   if (!bitmap) return nullptr;
-  cairo_t* cr = cairo_create(bitmap->Surface());
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  {
+    const CairoContext cr(cairo_create(bitmap->Surface()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+  }
   return std::make_unique<CDC>(
       std::make_unique<RasterDevice>(std::move(bitmap), dpiX > 0 ? dpiX : 96, dpiY > 0 ? dpiY : 96));
 }
@@ -751,21 +493,16 @@ bool WriteRasterPng(CDC* dc, const char* path) {
 
 int CountUnrenderableCharacters(const LOGFONT& font, const char* text) {
   if (!text) return 0;
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* description = pango_font_description_new();
+  const CairoSurface scratch(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+  const CairoContext cr(cairo_create(scratch.get()));
+  const GObjectRef<PangoLayout> layout(pango_cairo_create_layout(cr.get()));
+  const FontDescription description(pango_font_description_new());
   std::string face(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
-  pango_font_description_set_family(description, face.empty() ? "Sans" : face.c_str());
-  pango_font_description_set_absolute_size(description, 16 * PANGO_SCALE);
-  pango_layout_set_font_description(layout, description);
-  pango_font_description_free(description);
-  pango_layout_set_text(layout, text, -1);
-  const int unknown = pango_layout_get_unknown_glyphs_count(layout);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
-  return unknown;
+  pango_font_description_set_family(description.get(), face.empty() ? "Sans" : face.c_str());
+  pango_font_description_set_absolute_size(description.get(), 16 * PANGO_SCALE);
+  pango_layout_set_font_description(layout.get(), description.get());
+  pango_layout_set_text(layout.get(), text, -1);
+  return pango_layout_get_unknown_glyphs_count(layout.get());
 }
 
 }  // namespace corvane

@@ -3,31 +3,19 @@
 // environment variable CORVANE_TABLET_DRIVER, as on Linux.
 #include "system/DynamicLibrary.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
+#include "system/AsciiCase.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
 
 namespace corvane {
 
-namespace {
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && b[i] == '\0';
-}
-
-}  // namespace
-
 CString MapLibraryName(LPCSTR fileName) {
   if (!fileName || !*fileName) return CString();
   const std::string name(fileName);
-  if (EqualsNoCase(name, "WINTAB32.DLL") || EqualsNoCase(name, "WINTAB32")) {
+  if (AsciiEqualsNoCase(name, "WINTAB32.DLL") || AsciiEqualsNoCase(name, "WINTAB32")) {
     const char* driver = std::getenv("CORVANE_TABLET_DRIVER");
     if (driver && *driver) return CString(driver);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "system/win32/WideText.h"
+#include "system/Utf8.h"
 
 namespace corvane::win32 {
 

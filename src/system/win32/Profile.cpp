@@ -25,6 +25,7 @@
 #include "system/ProfileEngine.h"
 #include "system/win32/WideText.h"
 #include "system/win32/WindowsApi.h"
+#include "system/Utf8.h"
 
 namespace corvane {
 
@@ -47,7 +48,7 @@ std::wstring FullPath(LPCSTR file) {
 
 DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
-  const std::size_t copied = win32::Utf8PrefixLength(text, size - 1);
+  const std::size_t copied = Utf8PrefixLength(text, size - 1);
   std::memcpy(buffer, text.data(), copied);
   buffer[copied] = '\0';
   return static_cast<DWORD>(copied);

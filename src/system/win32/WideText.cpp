@@ -26,14 +26,4 @@ std::string WideToUtf8(std::wstring_view text) {
   return narrow;
 }
 
-std::size_t Utf8PrefixLength(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text.size();
-  std::size_t end = limit;
-  // Step back over the continuation bytes of the sequence that the limit cuts
-  // (at most three: no valid sequence is longer than four bytes).
-  for (int step = 0; step < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++step) --end;
-  if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) return limit;  // not UTF-8: cut where asked
-  return end;
-}
-
 }  // namespace corvane::win32

@@ -22,8 +22,4 @@ class WideArg {
   std::wstring m_text;
 };
 
-// The longest prefix of text, at most limit bytes, that does not end inside
-// a UTF-8 sequence.
-std::size_t Utf8PrefixLength(std::string_view text, std::size_t limit);
-
 }  // namespace corvane::win32
