@@ -82,6 +82,7 @@ mapfile -t programs < <(ctest --test-dir $build -N | sed -n 's/^ *Test *#[0-9]*:
 ((${#programs[@]} > 0)) || { echo "windows: no test registered" >&2; exit 1; }
 total=0
 failed=0
+skipped=0
 for program in "${programs[@]}"; do
   report=$reports/$program.xml
   if [[ ! -s $report ]]; then
@@ -97,6 +98,8 @@ for program in "${programs[@]}"; do
   fi
   total=$((total + tests))
   failed=$((failed + failures + errors))
+  skipped=$((skipped + $(grep -c '<skipped' "$report" || true)))
 done
-echo "windows: ${#programs[@]} test programs under Wine, $((total - failed)) tests passed, $failed failed"
+echo "windows: ${#programs[@]} test programs under Wine, $((total - failed - skipped)) tests passed, $failed failed," \
+  "$skipped skipped (Linux backends only)"
 exit $status

@@ -1,5 +1,5 @@
-// Shared fixture of the action tests: a recording desktop, a private
-// registry file and a temporary folder for profile files.
+// The action tests' fixture: the shared playback fixture with the record in
+// short form and a registry key for the actions to store under.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TestSupport.h"
-#include "system/Desktop.h"
-#include "system/RecordingDesktop.h"
-#include "system/Registry.h"
-#include "system/RegistryStore.h"
+#include "support/PlaybackFixture.h"
 
 namespace corvane {
 
@@ -47,12 +43,11 @@ inline std::string Brief(const RecordingDesktop::Call& call) {
   return text;
 }
 
-class ActionTest : public ::testing::Test {
+class ActionTest : public PlaybackTest {
  protected:
   static constexpr std::uintptr_t kForeground = 0x1234;
 
   ActionTest() { desktop.SetForeground(WindowFromNumber(kForeground)); }
-  ~ActionTest() override { RegistryStore::Reset(); }
 
   std::vector<std::string> Trace() const {
     std::vector<std::string> out;
@@ -73,22 +68,10 @@ class ActionTest : public ::testing::Test {
   // The exact bytes and type of a value of a subkey of ListKey(); type is
   // 0xFFFFFFFF when it cannot be read.
   std::pair<DWORD, std::string> Value(const char* subkey, const char* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyA(ListKey(), subkey, &key) != ERROR_SUCCESS) return {0xFFFFFFFF, "no key"};
-    BYTE buffer[4096];
-    DWORD type = 0, size = sizeof buffer;
-    const LSTATUS status = RegQueryValueExA(key, name, nullptr, &type, buffer, &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return {0xFFFFFFFF, "no value"};
-    return {type, std::string(reinterpret_cast<char*>(buffer), size)};
+    return ReadRegistryValue(ListKey(), subkey, name);
   }
   void SetValue(const char* subkey, const char* name, DWORD type, const std::string& bytes) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyA(ListKey(), subkey, &key), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                             static_cast<DWORD>(bytes.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    WriteRegistryValue(ListKey(), subkey, name, type, bytes);
   }
   bool SubkeyExists(const char* subkey) {
     HKEY key = nullptr;
@@ -97,11 +80,7 @@ class ActionTest : public ::testing::Test {
     return true;
   }
 
-  test::TempDir dir;
   std::string profile = dir.file("actions.tmp");
-  test::ScopedRegistryFile registryFile{dir.file("registry.reg")};
-  RecordingDesktop desktop;
-  ScopedDesktopBackend scope{desktop};
 
  private:
   HKEY m_listKey = nullptr;

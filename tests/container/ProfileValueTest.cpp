@@ -255,6 +255,7 @@ TEST_F(ProfileFile, ReadProfileStringCutsAt1023AndAnswersTheLength) {
 }
 
 TEST_F(ProfileFile, PaddedIntegers) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   struct Case {
     int value, digits;
     const char* expected;
@@ -275,6 +276,7 @@ TEST_F(ProfileFile, PaddedIntegers) {
 
 // What the library's writers put in a new file, byte for byte.
 TEST_F(ProfileFile, WrittenValuesMatchTheGoldenFile) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   {
     WriteBatch batch;  // one export call
     const char* f = file.c_str();
@@ -330,6 +332,7 @@ TEST_F(ProfileFile, WrittenValuesMatchTheGoldenFile) {
 // A hand-written file (LF line ends, blanks, a comment) edited by the
 // library: changed keys are rewritten, new ones added, the rest kept.
 TEST_F(ProfileFile, EditedFileMatchesTheGoldenFile) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   test::WriteFile(file, ReadFile(CORVANE_TEST_DATA_DIR "/profile/edited-before.ini"));
   {
     WriteBatch batch;

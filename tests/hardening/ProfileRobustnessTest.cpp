@@ -22,6 +22,7 @@ std::string Read(const std::string& file, const char* section, const char* key) 
 }
 
 TEST(ProfileRobustness, KeyThatWouldReadAsSectionHeaderIsRefused) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   test::TempDir dir;
   const std::string file = dir.file("macros.tmp");
   test::WriteFile(file, "[Template]\r\nCount=2\r\nTemplateName=Word\r\n");
@@ -39,6 +40,7 @@ TEST(ProfileRobustness, KeyThatWouldReadAsSectionHeaderIsRefused) {
 }
 
 TEST(ProfileRobustness, FirstWriteCreatesTheFileAndFolderStaysClean) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   test::TempDir dir;
   const std::string file = dir.file("new.tmt");
   EXPECT_TRUE(WritePrivateProfileStringA("Template", "Count", "0", file.c_str()));

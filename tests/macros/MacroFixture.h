@@ -1,5 +1,5 @@
-// Shared fixture of the macro tests: a recording desktop, a private registry
-// file reached through the fake tablet driver, and a folder for profiles.
+// The macro tests' fixture: the shared playback fixture, with the registry
+// reached through the fake tablet driver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +13,8 @@
 #include "actions/Action.h"
 #include "macros/ActList.h"
 #include "macros/MacroAction.h"
-#include "support/TestSupport.h"
-#include "system/Desktop.h"
+#include "support/PlaybackFixture.h"
 #include "system/Profile.h"
-#include "system/RecordingDesktop.h"
-#include "system/Registry.h"
-#include "system/RegistryStore.h"
 #include "system/TabletDriver.h"
 
 namespace corvane {
@@ -42,7 +38,7 @@ class Probe : public CAction {
   DWORD m_ownTime;
 };
 
-class MacroTest : public ::testing::Test {
+class MacroTest : public PlaybackTest {
  protected:
   static constexpr std::uintptr_t kActive = 0x5150;
   static constexpr const char* kListKey = "Software\\Macro Test";
@@ -57,7 +53,6 @@ class MacroTest : public ::testing::Test {
   ~MacroTest() override {
     ResetTabletDriverForTesting();
     test::SetEnvironment("CORVANE_FAKE_TABLET", nullptr);
-    RegistryStore::Reset();
   }
 
   // The record in short form: "@200 run 1 hwnd 20816", "@0 sleep 200".
@@ -87,34 +82,19 @@ class MacroTest : public ::testing::Test {
   // The exact bytes and type of a value under the list key of function key
   // id ({0xFFFFFFFF, ...} when it cannot be read).
   std::pair<DWORD, std::string> RegValue(int id, const char* subkey, const char* name) {
-    std::string path = std::string(kListKey) + "\\FKey" + std::to_string(id);
-    if (subkey) path += std::string("\\") + subkey;
-    HKEY key = nullptr;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, path.c_str(), &key) != ERROR_SUCCESS) return {0xFFFFFFFF, "no key"};
-    BYTE buffer[4096];
-    DWORD type = 0, size = sizeof buffer;
-    const LSTATUS status = RegQueryValueExA(key, name, nullptr, &type, buffer, &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return {0xFFFFFFFF, "no value"};
-    return {type, std::string(reinterpret_cast<char*>(buffer), size)};
+    return ReadRegistryValue(HKEY_CURRENT_USER, FunctionKeyPath(id, subkey), name);
   }
   void SetRegValue(int id, const char* subkey, const char* name, DWORD type, const std::string& bytes) {
+    WriteRegistryValue(HKEY_CURRENT_USER, FunctionKeyPath(id, subkey), name, type, bytes);
+  }
+  static std::string FunctionKeyPath(int id, const char* subkey) {
     std::string path = std::string(kListKey) + "\\FKey" + std::to_string(id);
     if (subkey) path += std::string("\\") + subkey;
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, path.c_str(), &key), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                             static_cast<DWORD>(bytes.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    return path;
   }
 
-  test::TempDir dir;
   std::string profile = dir.file("macros.tmp");
   std::string m_tablet = dir.file("tablet.txt");
-  test::ScopedRegistryFile registryFile{dir.file("registry.reg")};
-  RecordingDesktop desktop;
-  ScopedDesktopBackend scope{desktop};
 };
 
 // The alias texts of the actions of a macro, in order.

@@ -113,7 +113,7 @@ bool WaitFor(const std::atomic<bool>& flag) {
 TEST_F(MacroTest, DeletingAPlayingMacroBlocksUntilThePlaybackEnds) {
   std::atomic<bool> entered{false}, release{false}, finished{false}, deleted{false};
   int deaths = 0;
-  void* macro = ACTCreateContainer(18);
+  void* macro = ACTCreateContainer(CORVANE_TYPE_MACRO);
   ACTAdd(macro, new GateProbe(entered, release, finished, deaths));
   ACTPlay(macro, nullptr);
   ASSERT_TRUE(WaitFor(entered));
@@ -209,7 +209,7 @@ namespace {
 // The typical event end to end: the host plays a macro of two real hot keys
 // and waits for the end by deleting it.
 TEST_F(MacroTest, HostPlaysHotKeysWithTheirOwnTimingOnTopOfThePauses) {
-  void* macro = ACTCreateContainer(18);
+  void* macro = ACTCreateContainer(CORVANE_TYPE_MACRO);
   for (BYTE key : {BYTE{'S'}, BYTE{'W'}}) {
     auto* hotKey = new CActionHotKey;
     hotKey->m_bCtrl = 1;

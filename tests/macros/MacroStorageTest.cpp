@@ -6,6 +6,7 @@
 #include "MacroFixture.h"
 #include "corvane/Corvane.h"
 #include "corvane/ListCtrl.h"
+#include "support/TestSupport.h"
 #include "system/Resources.h"
 #include "system/WriteBatch.h"
 
@@ -23,6 +24,7 @@ CAction* MakeAction(int kind, const char* alias) {
 // ---------------------------------------------------------------- profile
 
 TEST_F(MacroTest, ReadSkipsActionsOfUnknownKindAndKeepsTheOthersInOrder) {
+  CORVANE_SKIP_ON_WINDOWS("the platform's profile functions read \"Type=0x104\" as a hexadecimal number (a listed difference)");
   Write(
       "[M]\nID=7\nAlias=Save all\nCount=3\n"
       "[M.01]\nType=3\nAlias=first\n"
@@ -56,6 +58,7 @@ TEST_F(MacroTest, ReadAppendsToTheActionsAlreadyThere) {
 }
 
 TEST_F(MacroTest, ReadOfADamagedCountStaysBounded) {
+  CORVANE_SKIP_ON_WINDOWS("65,535 reads through the platform's profile functions take longer under Wine than the test's bound");
   for (const char* count : {"-5", "2147483647", "garbage"}) {
     SCOPED_TRACE(count);
     Write(std::string("[S]\nCount=") + count + "\n[S.01]\nType=3\nAlias=one\n");
@@ -242,7 +245,7 @@ TEST_F(MacroTest, CloneCopiesActionsAndIdentifierWithAFreshIdleEvent) {
   EXPECT_EQ(clone->m_hTargetWnd, nullptr);
   delete copy;
 
-  void* macro = ACTCreateContainer(18);
+  void* macro = ACTCreateContainer(CORVANE_TYPE_MACRO);
   auto* created = static_cast<CMacroAction*>(static_cast<CContainer*>(macro));
   ASSERT_NE(dynamic_cast<CMacroAction*>(created), nullptr);
   EXPECT_EQ(created->m_nID, -1);

@@ -4,6 +4,14 @@
 #include <filesystem>
 #include <string>
 
+// Skips the test on Windows, with the reason, where it checks what only the
+// Linux backends do.
+#if defined(_WIN32)
+#define CORVANE_SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define CORVANE_SKIP_ON_WINDOWS(reason) static_cast<void>(0)
+#endif
+
 namespace corvane::test {
 
 // A fresh folder under the system's temporary folder, removed with the object.

@@ -98,7 +98,7 @@ TEST(SurfaceRaster, PixelsOfFrameCellsAndSelection) {
 // The bundled sample drawn in a window of 960 by 720 and written as PNG.
 TEST(SampleSurface, RendersWithItsBackgroundAndIcons) {
   const std::string file = std::string(CORVANE_SOURCE_DIR) + "/examples/surface/sample.tmt";
-  void* surface = ACTCreateContainer(256);
+  void* surface = ACTCreateContainer(CORVANE_TYPE_SURFACE);
   ASSERT_EQ(ACTReadContainer(surface, file.c_str()), 1);
   ASSERT_EQ(ACTGetCount(surface), 12);
   auto* typed = static_cast<CSurface*>(surface);

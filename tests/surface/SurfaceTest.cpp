@@ -252,7 +252,7 @@ TEST(Surface, RoundTripWithCellsAndNumberedSections) {
   EXPECT_NE(text.find("[FKey.101]"), std::string::npos);
   EXPECT_EQ(text.find("BkgndBmp="), std::string::npos);
 
-  auto* back = static_cast<CSurface*>(ACTCreateContainer(256));
+  auto* back = static_cast<CSurface*>(ACTCreateContainer(CORVANE_TYPE_SURFACE));
   ASSERT_EQ(ACTReadContainer(back, file.c_str()), 1);
   EXPECT_EQ(back->GetContainerRect(), CRect(0, 0, 5000, 4000));
   EXPECT_EQ(back->m_rcInner, CRect(100, 200, 4900, 3800));
@@ -469,7 +469,7 @@ TEST_F(SurfaceDrawing, TheBackgroundIsRenderedOnceIntoTheCacheThenCopied) {
 // bitmap and icons, and a point on a key.
 TEST(SampleSurface, ReadsWithItsBackgroundIconsAndLabels) {
   const std::string file = std::string(CORVANE_SOURCE_DIR) + "/examples/surface/sample.tmt";
-  void* surface = ACTCreateContainer(256);
+  void* surface = ACTCreateContainer(CORVANE_TYPE_SURFACE);
   ASSERT_EQ(ACTReadContainer(surface, file.c_str()), 1);
   ASSERT_EQ(ACTGetCount(surface), 12);
   auto* typed = static_cast<CSurface*>(surface);

@@ -107,6 +107,7 @@ std::string Utf16File(std::u16string_view text, bool littleEndian = true) {
 }
 
 TEST_F(Profile, ReadsFilesFromWindowsFromPeopleAndDamagedOnes) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   const char* const forms[] = {"", " (CRLF)", " (BOM)", " (UTF-16)", " (UTF-16, big-endian)"};
   for (const ReadCase& c : kReadCases) {
     for (int form = 0; form < 5; ++form) {
@@ -141,6 +142,7 @@ TEST_F(Profile, ReadsFilesFromWindowsFromPeopleAndDamagedOnes) {
 }
 
 TEST_F(Profile, AUtf16FileFromWindowsStaysUtf16AndWhole) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   // Windows writes a profile file in UTF-16 once it holds a text its code
   // page cannot: such a file reads as UTF-8 and is written back in UTF-16,
   // in its own byte order, with every line the writes did not touch as it
@@ -169,6 +171,7 @@ TEST_F(Profile, AUtf16FileFromWindowsStaysUtf16AndWhole) {
 // take it for UTF-16 too); one whose first line holds other characters is
 // not recognised (it reads as the bytes it holds, as before).
 TEST_F(Profile, AUtf16FileWithoutItsMarkIsRecognisedByItsFirstLine) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   for (bool littleEndian : {true, false}) {
     SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
     const auto withoutMark = [&](std::u16string_view text) { return Utf16File(text, littleEndian).substr(2); };
@@ -209,6 +212,7 @@ TEST_F(Profile, ValuesAreCutToTheBufferAndDefaultsApply) {
 }
 
 TEST_F(Profile, IntegersParseLikeWindows) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   struct IntCase {
     const char* value;  // null: the key is missing
     int defaultValue;
@@ -236,6 +240,7 @@ TEST_F(Profile, IntegersParseLikeWindows) {
 }
 
 TEST_F(Profile, WritesCreateFileSectionAndKeyAndLeaveTheRestAlone) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   Put("Macro", "Count", "2");
   Put("Macro", "Name", "Save");
   Put("Macro.01", "Type", "3");
@@ -255,6 +260,7 @@ TEST_F(Profile, WritesCreateFileSectionAndKeyAndLeaveTheRestAlone) {
 }
 
 TEST_F(Profile, AValueIsOneLineWhateverItHolds) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   Put("S", "color", "255,128,0\n");
   Put("S", "rect", "1,2,3,4\r\n");
   Put("S", "inject", "a\r\n[Evil]\r\nk=v");
@@ -296,6 +302,7 @@ TEST_F(Profile, AValueIsOneLineWhateverItHolds) {
 }
 
 TEST_F(Profile, WritingToADamagedFileKeepsWhatCouldBeRead) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   const std::string garbage("\x00\x01garbage\xff\n", 11);
   const std::string damaged = garbage + "[A]\nk=1\n[B\nj=2\n" + std::string(100000, 'z') + "\n[C]\nm=3";
   Replace(damaged);
@@ -313,6 +320,7 @@ TEST_F(Profile, WritingToADamagedFileKeepsWhatCouldBeRead) {
 }
 
 TEST_F(Profile, AFileChangedOnDiskIsReadAgain) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   Replace("[S]\nk=1\n");
   EXPECT_EQ(Get("S", "k"), "1");
   WriteFile(file, "[S]\nk=2\n");  // same size, at once
@@ -324,6 +332,7 @@ TEST_F(Profile, AFileChangedOnDiskIsReadAgain) {
 }
 
 TEST_F(Profile, OneReplacementPerFileAndBatch) {
+  CORVANE_SKIP_ON_WINDOWS("the Windows build reads and writes profile files with the platform's functions, not the INI engine (win32/ProfileDifferentialTest compares the two)");
   Replace("[S]\r\nk=0\r\n");
   const std::string other = dir.file("other.ini");
   struct stat before, during, after;

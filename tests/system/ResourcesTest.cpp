@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/TestSupport.h"
+
 namespace corvane {
 namespace {
 
@@ -68,6 +70,7 @@ TEST(ResourceLanguage, LocaleNames) {
 }
 
 TEST(ResourceLanguage, TheFirstSetLocaleVariableDecides) {
+  CORVANE_SKIP_ON_WINDOWS("on Windows the user's interface language decides, not LANG and LC_* (win32/UserLanguageTest)");
   SetResourceLanguage(0);
   {
     ScopedLocale locale("ko_KR.UTF-8", "zh_TW.UTF-8", "zh_CN.UTF-8");
@@ -91,6 +94,7 @@ TEST(ResourceLanguage, TheFirstSetLocaleVariableDecides) {
 }
 
 TEST(ResourceLanguage, AForcedLanguageWinsUntilCleared) {
+  CORVANE_SKIP_ON_WINDOWS("on Windows the user's interface language decides, not LANG and LC_* (win32/UserLanguageTest)");
   ScopedLocale locale(nullptr, nullptr, "zh_CN.UTF-8");
   SetResourceLanguage(LANG_KOREAN);
   EXPECT_EQ(LoadResString(64002), "저장");

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "corvane/Corvane.h"
+
 namespace {
 
 // The export table read from the loaded image: name -> (ordinal, address).
@@ -167,7 +169,7 @@ TEST_F(CorvaneDll, AHostBindingTheVisualCppNamesDrivesAContainer) {
   auto parent = Bind<Parent>("?ACTGetParentContainer@@YAPAXPAX@Z");
   ASSERT_TRUE(create && destroy && count && getCurSel && setCurSel && setExtra && getExtra && getStyle && setStyle && add && getAt && parent);
 
-  void* macro = create(18);
+  void* macro = create(CORVANE_TYPE_MACRO);
   ASSERT_NE(macro, nullptr);
   EXPECT_EQ(count(macro), 0);
   EXPECT_EQ(getCurSel(macro), 0);
@@ -179,8 +181,8 @@ TEST_F(CorvaneDll, AHostBindingTheVisualCppNamesDrivesAContainer) {
   EXPECT_EQ(getExtra(macro, 2), 0xFFFFFFFFu);
   EXPECT_EQ(getExtra(macro, 1), 0u);
 
-  void* root = create(4353);
-  void* child = create(18);
+  void* root = create(CORVANE_TYPE_TEMPLATE_COLLECTION);
+  void* child = create(CORVANE_TYPE_MACRO);
   ASSERT_TRUE(root && child);
   add(root, child);
   EXPECT_EQ(count(root), 1);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "system/Desktop.h"
+#include "system/Json.h"
 #include "system/RecordingDesktop.h"
 #include "system/UsKeyboardLayout.h"
 

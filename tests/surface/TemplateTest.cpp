@@ -222,6 +222,7 @@ TEST_F(TemplateTest, CloneCopiesEverything) {
 }
 
 TEST(TemplateCollectTest, LoadsTheBaseFirstAndOnlyExactTmpFiles) {
+  CORVANE_SKIP_ON_WINDOWS("file names that differ only in letter case are one file on Windows");
   test::TempDir dir;
   auto make = [&](const std::string& name, const std::string& title) {
     test::WriteFile(dir.file(name), "[Template]\nTemplateName=" + title + "\nCount=0\n");
