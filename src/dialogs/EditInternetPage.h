@@ -2,14 +2,11 @@
 // service and an address without its prefix.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
 namespace corvane {
-
-constexpr UINT IDD_EDIT_INTERNET = 128;
-constexpr int IDC_COMBO_SERVICE = 1085;
-constexpr int IDC_EDIT_ADDRESS = 1086;
 
 class CEditInternetPage : public CPropertyPage {
   DECLARE_DYNAMIC(CEditInternetPage)

@@ -1,16 +1,11 @@
 // CEditKeyPage: the Hot Key page of the action sheet (template 127).
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
 namespace corvane {
-
-constexpr UINT IDD_EDIT_KEY = 127;
-constexpr int IDC_CHECK_ALT = 1079;
-constexpr int IDC_CHECK_SHIFT = 1080;
-constexpr int IDC_CHECK_CTRL = 1081;
-constexpr int IDC_COMBO_KEY = 1082;
 
 class CEditKeyPage : public CPropertyPage {
   DECLARE_DYNAMIC(CEditKeyPage)

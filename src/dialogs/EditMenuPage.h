@@ -2,13 +2,11 @@
 // underlined letters of a menu path, in upper case.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
 namespace corvane {
-
-constexpr UINT IDD_EDIT_MENU = 146;
-constexpr int IDC_EDIT_MENU = 1093;
 
 class CEditMenuPage : public CPropertyPage {
   DECLARE_DYNAMIC(CEditMenuPage)

@@ -2,15 +2,11 @@
 // (template 141): a tablet layout file for the host launcher to load.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
 namespace corvane {
-
-constexpr UINT IDD_EDIT_LOAD = 141;
-constexpr int IDC_EDIT_TEMPLATE = 1078;
-constexpr int IDC_BROWSE_TEMPLATE = 1097;
-constexpr UINT IDB_BROWSE_FOLDER = 126;
 
 class CEditPageLoad : public CPropertyPage {
   DECLARE_DYNAMIC(CEditPageLoad)

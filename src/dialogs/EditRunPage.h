@@ -2,18 +2,11 @@
 // or document to open, its start folder, window state and parameters.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
 namespace corvane {
-
-constexpr UINT IDD_EDIT_RUN = 148;
-constexpr int IDC_EDIT_PROGRAM = 1096;
-constexpr int IDC_BROWSE = 1097;
-constexpr int IDC_EDIT_START_IN = 1098;
-constexpr int IDC_COMBO_WINDOW = 1099;
-constexpr int IDC_EDIT_PARAMS = 1100;
-constexpr UINT IDB_BROWSE = 988;
 
 class CEditRunPage : public CPropertyPage {
   DECLARE_DYNAMIC(CEditRunPage)

@@ -2,16 +2,11 @@
 // file, its play mode and, for synchronous play, how many times.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
 namespace corvane {
-
-constexpr UINT IDD_EDIT_SOUND = 149;
-constexpr int IDC_EDIT_SOUND_FILE = 1101;
-constexpr int IDC_BROWSE_SOUND = 1102;
-constexpr int IDC_COMBO_MODE = 1103;
-constexpr int IDC_EDIT_REPEAT = 1104;
 
 class CEditSoundPage : public CPropertyPage {
   DECLARE_DYNAMIC(CEditSoundPage)

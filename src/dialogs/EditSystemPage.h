@@ -2,14 +2,11 @@
 // system function and, for the functions that take one, its parameter.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
 namespace corvane {
-
-constexpr UINT IDD_EDIT_SYSTEM = 147;
-constexpr int IDC_COMBO_FUNCTION = 1091;
-constexpr int IDC_COMBO_PARAM = 1092;
 
 class CEditSystemPage : public CPropertyPage {
   DECLARE_DYNAMIC(CEditSystemPage)

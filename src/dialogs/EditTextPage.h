@@ -2,13 +2,11 @@
 // to type, on as many lines as it takes.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
 namespace corvane {
-
-constexpr UINT IDD_EDIT_TEXT = 145;
-constexpr int IDC_EDIT_TEXT = 1090;
 
 class CEditTextPage : public CPropertyPage {
   DECLARE_DYNAMIC(CEditTextPage)

@@ -4,6 +4,7 @@
 // writes into it as each control is used.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
@@ -11,12 +12,6 @@ namespace corvane {
 
 class CHotCell;
 
-constexpr UINT IDD_CELL_PROPERTY = 144;
-constexpr int IDC_CELL_NODE = 1040;
-constexpr int IDC_CELL_ICON = 1041;
-constexpr int IDC_CELL_TEXT_COLOR = 1044;
-constexpr int IDC_CELL_NODE_COLOR = 1045;
-constexpr int IDC_CELL_FONT = 1034;
 
 class CPageCellProperty : public CPropertyPage {
   DECLARE_DYNAMIC(CPageCellProperty)

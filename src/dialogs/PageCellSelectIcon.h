@@ -3,6 +3,7 @@
 // chosen icon's position go into the sheet's copy of the cell.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/ListView.h"
 #include "system/dialogs/PropertySheet.h"
@@ -11,10 +12,6 @@ namespace corvane {
 
 class CHotCell;
 
-constexpr UINT IDD_CELL_SELECT_ICON = 136;
-constexpr int IDC_ICON_LIST = 1018;
-constexpr int IDC_ICON_FILE = 1045;
-constexpr int IDC_ICON_BROWSE = 1046;
 // Icons read from one file at most.
 constexpr int kMaxListedIcons = 512;
 

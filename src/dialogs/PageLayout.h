@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
@@ -15,16 +16,6 @@ namespace corvane {
 
 class CSurface;
 
-constexpr UINT IDD_SURFACE_LAYOUT = 143;
-constexpr int IDC_PREVIEW = 1027;
-constexpr int IDC_LAYOUT_FRAME_BORDER = 1029;
-constexpr int IDC_LAYOUT_INNER_BORDER = 1030;
-constexpr int IDC_LAYOUT_APPLY_ALL = 1033;
-constexpr int IDC_LAYOUT_FONT = 1034;
-constexpr int IDC_LAYOUT_TEXT_COLOR = 1043;
-constexpr int IDC_LAYOUT_BACK_COLOR = 1044;
-constexpr int IDC_LAYOUT_FRAME_COLOR = 1045;
-constexpr int IDC_LAYOUT_INNER_COLOR = 1046;
 
 class CPageLayout : public CPropertyPage {
   DECLARE_DYNAMIC(CPageLayout)

@@ -4,6 +4,7 @@
 // on the sheet's copy of the surface.
 #pragma once
 
+#include "resources/DialogIds.h"
 #include "system/dialogs/DataExchange.h"
 #include "system/dialogs/PropertySheet.h"
 
@@ -11,11 +12,6 @@ namespace corvane {
 
 class CSurface;
 
-constexpr UINT IDD_SURFACE_BITMAP = 140;
-constexpr int IDC_BITMAP_CLEAR = 3;
-constexpr int IDC_BITMAP_MODE = 1023;
-constexpr int IDC_BITMAP_PATH = 1024;
-constexpr int IDC_BITMAP_BROWSE = 1026;
 
 class CPageSelectBmp : public CPropertyPage {
   DECLARE_DYNAMIC(CPageSelectBmp)

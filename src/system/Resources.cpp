@@ -1,6 +1,9 @@
 #include "system/Resources.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -128,6 +131,38 @@ DialogTemplateRegistration::DialogTemplateRegistration(const DialogResource* tem
   DialogTables& tables = Dialogs();
   std::lock_guard<std::mutex> lock(tables.mutex);
   for (std::size_t i = 0; i < count; ++i) tables.entries[{templates[i].id, templates[i].language}] = &templates[i];
+}
+
+TranslatedDialog::TranslatedDialog(UINT id, short cx, short cy, const DialogItemResource* layout, std::size_t count,
+                                   std::initializer_list<DialogTranslation> translations) {
+  for (const DialogTranslation& translation : translations) {
+    std::vector<DialogItemResource> items(layout, layout + count);
+    if (!translation.texts.empty()) {
+      std::size_t next = 0;
+      for (DialogItemResource& item : items) {
+        const char*& field = item.text ? item.text : item.initialItems;
+        if (!field) continue;
+        if (next == translation.texts.size()) break;
+        field = translation.texts[next++];
+      }
+      if (next != translation.texts.size() ||
+          std::count_if(items.begin(), items.end(), [](const DialogItemResource& item) {
+            return item.text || item.initialItems;
+          }) != static_cast<std::ptrdiff_t>(next)) {
+        std::fprintf(stderr, "corvane: dialog %u, language %u: %zu texts for a layout that shows another number\n",
+                     id, translation.language, translation.texts.size());
+        std::abort();
+      }
+    }
+    m_items.push_back(std::move(items));
+  }
+  std::size_t i = 0;
+  for (const DialogTranslation& translation : translations) {
+    const std::vector<DialogItemResource>& items = m_items[i++];
+    m_dialogs.push_back(DialogResource{id, translation.language, translation.title, cx, cy, translation.fontFace,
+                                       translation.fontPoints, items.data(), items.size()});
+  }
+  const DialogTemplateRegistration registration(m_dialogs.data(), m_dialogs.size());
 }
 
 const DialogResource* FindDialogResource(UINT id, LANGID language) {

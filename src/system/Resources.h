@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "system/Win32.h"
@@ -95,6 +96,35 @@ struct DialogResource {
 class DialogTemplateRegistration {
  public:
   DialogTemplateRegistration(const DialogResource* templates, std::size_t count);
+};
+
+// One language's texts of a dialog laid out once: its caption and font, and
+// one text for each control of the layout that has a text or list entries,
+// in the layout's order (a list's entries separated by '\n').  No texts:
+// the layout's own.
+struct DialogTranslation {
+  LANGID language;
+  const char* title;
+  const char* fontFace;
+  short fontPoints;
+  std::vector<const char*> texts;
+};
+
+// Registers a dialog in each language of the translations: the layout (ids,
+// kinds, styles, places, pictures) is the same in all of them, so a control
+// moved or added is changed once.  A translation whose number of texts does
+// not match the layout is a fault of the program, reported when the library
+// starts.
+class TranslatedDialog {
+ public:
+  TranslatedDialog(UINT id, short cx, short cy, const DialogItemResource* layout, std::size_t count,
+                   std::initializer_list<DialogTranslation> translations);
+  TranslatedDialog(const TranslatedDialog&) = delete;
+  TranslatedDialog& operator=(const TranslatedDialog&) = delete;
+
+ private:
+  std::vector<std::vector<DialogItemResource>> m_items;
+  std::vector<DialogResource> m_dialogs;
 };
 
 // The template in that language, else in English, else in the one language
