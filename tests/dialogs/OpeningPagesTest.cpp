@@ -30,16 +30,7 @@ enum { kRun, kInternet, kKey, kSound, kText, kMenu, kSystem };
 enum { kListRun, kListInternet, kListKey, kListLoad, kListSound };
 
 // Fresh pages for every run, as the openers make them.
-struct Pages {
-  CEditRunPage run;
-  CEditInternetPage internet;
-  CEditKeyPage key;
-  CEditSoundPage sound;
-  CEditTextPage text;
-  CEditMenuPage menu;
-  CEditSystemPage system;
-  CEditPageLoad load;
-};
+using Pages = test::ActionPages;
 
 struct OpeningPages : ::testing::Test {
   LanguageGuard english{LANG_ENGLISH_US};
@@ -347,15 +338,8 @@ TEST_F(OpeningPages, LoadPageIgnoresOtherSubKindsAndNeedsAName) {
 }
 
 TEST(ActionPageClasses, AreRecognisedByClass) {
-  CEditRunPage run;
-  CEditInternetPage internet;
-  CEditKeyPage key;
-  CEditSoundPage sound;
-  CEditTextPage text;
-  CEditMenuPage menu;
-  CEditSystemPage system;
-  CEditPageLoad load;
-  const CPropertyPage* pages[] = {&run, &internet, &key, &sound, &text, &menu, &system, &load};
+  test::ActionPages p;
+  const CPropertyPage* pages[] = {&p.run, &p.internet, &p.key, &p.sound, &p.text, &p.menu, &p.system, &p.load};
   const CRuntimeClass* classes[] = {RUNTIME_CLASS(CEditRunPage),    RUNTIME_CLASS(CEditInternetPage),
                                     RUNTIME_CLASS(CEditKeyPage),    RUNTIME_CLASS(CEditSoundPage),
                                     RUNTIME_CLASS(CEditTextPage),   RUNTIME_CLASS(CEditMenuPage),

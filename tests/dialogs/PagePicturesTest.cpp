@@ -151,18 +151,11 @@ TEST(PagePictures, EveryPageInEveryLanguageFitsAndRenders) {
   for (LANGID language : {LANG_ENGLISH_US, LANG_CHINESE_TAIWAN, LANG_KOREAN, LANG_CHINESE_PRC}) {
     LanguageGuard guard(language);
     for (int position = 0; position < 8; ++position) {
-      CEditRunPage run;
-      CEditInternetPage internet;
-      CEditKeyPage key;
-      CEditSoundPage sound;
-      CEditTextPage text;
-      CEditMenuPage menu;
-      CEditSystemPage system;
-      CEditPageLoad load;
+      test::ActionPages p;
       const bool list = position == 7;  // the load page is in the five-page sheet
       const std::vector<CPropertyPage*> pages =
-          list ? std::vector<CPropertyPage*>{&run, &internet, &key, &load, &sound}
-               : std::vector<CPropertyPage*>{&run, &internet, &key, &sound, &text, &menu, &system};
+          list ? std::vector<CPropertyPage*>{&p.run, &p.internet, &p.key, &p.load, &p.sound}
+               : std::vector<CPropertyPage*>{&p.run, &p.internet, &p.key, &p.sound, &p.text, &p.menu, &p.system};
       test::RunSheet(
           pages, nullptr, list ? 3 : position,
           [&](DialogSession& s) {

@@ -9,10 +9,30 @@
 #include <vector>
 
 #include "dialogs/EditActionSheet.h"
+#include "dialogs/EditInternetPage.h"
+#include "dialogs/EditKeyPage.h"
+#include "dialogs/EditMenuPage.h"
+#include "dialogs/EditPageLoad.h"
+#include "dialogs/EditRunPage.h"
+#include "dialogs/EditSoundPage.h"
+#include "dialogs/EditSystemPage.h"
+#include "dialogs/EditTextPage.h"
 #include "system/Resources.h"
 #include "system/dialogs/DialogUser.h"
 
 namespace corvane::test {
+
+// The eight action pages, made fresh as an opener makes them.
+struct ActionPages {
+  CEditRunPage run;
+  CEditInternetPage internet;
+  CEditKeyPage key;
+  CEditSoundPage sound;
+  CEditTextPage text;
+  CEditMenuPage menu;
+  CEditSystemPage system;
+  CEditPageLoad load;
+};
 
 struct LanguageGuard {
   explicit LanguageGuard(LANGID language) { SetResourceLanguage(language); }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Skips the test on Windows, with the reason, where it checks what only the
 // Linux backends do.
@@ -30,6 +31,9 @@ class TempDir {
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
+inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+  WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
 
 // Points the registry store at a private file for the object's lifetime and
 // restores the previous setting afterwards.  On Windows, where the registry is

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/BitmapBlocks.h"
+#include "support/BmpWriter.h"
 #include "support/TestSupport.h"
 #include "system/gdi/RecordingSurface.h"
-#include "support/BmpWriter.h"
 
 namespace corvane {
 namespace {
@@ -18,12 +19,8 @@ namespace {
 using test::BmpSpec;
 using test::MakeBmp;
 
-struct BlockDeleter {
-  void operator()(BitmapBlock* b) const { FreeBitmapBlock(b); }
-};
-using Block = std::unique_ptr<BitmapBlock, BlockDeleter>;
-
-Block Read(const std::vector<BYTE>& bytes) { return Block(ReadBmpFromMemory(bytes.data(), bytes.size())); }
+using test::Block;
+using test::Read;
 
 TEST(BitmapBlock, KeepsTheFileWithoutItsHeaderPlusFourteenZeroBytes) {
   BmpSpec spec;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "corvane/Corvane.h"
+#include "support/BitmapBlocks.h"
 #include "support/BmpWriter.h"
 #include "support/TestSupport.h"
 #include "surface/BitmapUtils.h"
@@ -19,12 +20,8 @@ namespace {
 using test::BmpSpec;
 using test::MakeBmp;
 
-struct BlockDeleter {
-  void operator()(BitmapBlock* b) const { FreeBitmapBlock(b); }
-};
-using Block = std::unique_ptr<BitmapBlock, BlockDeleter>;
-
-Block Read(const std::vector<BYTE>& bytes) { return Block(ReadBmpFromMemory(bytes.data(), bytes.size())); }
+using test::Block;
+using test::Read;
 
 TEST(BmpBlit, RealPixelsOfEveryDepthAreTheRightWayUp) {
   for (int bits : {1, 4, 8, 16, 24, 32}) {

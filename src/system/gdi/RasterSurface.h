@@ -10,6 +10,19 @@
 
 namespace corvane {
 
+// What GetDeviceCaps answers for a raster surface of that resolution whose
+// bitmap is width by height pixels (0 by 0 with none): 32 bits a pixel.
+inline int RasterDeviceCaps(int index, int dpiX, int dpiY, int width, int height) {
+  switch (index) {
+    case LOGPIXELSX: return dpiX;
+    case LOGPIXELSY: return dpiY;
+    case HORZRES: return width;
+    case VERTRES: return height;
+    case BITSPIXEL: return 32;
+    default: return 0;
+  }
+}
+
 // A raster CDC of width by height pixels, filled with white, reporting the
 // given pixels per inch.  Null when the size is not positive or too large.
 std::unique_ptr<CDC> CreateRasterDC(int width, int height, int dpiX = 96, int dpiY = 96);

@@ -83,14 +83,7 @@ class RasterDevice : public DcDevice {
   RasterBitmap* Target() const { return m_target.get(); }
 
   int GetDeviceCaps(int index) const override {
-    switch (index) {
-      case LOGPIXELSX: return m_dpiX;
-      case LOGPIXELSY: return m_dpiY;
-      case HORZRES: return m_target ? m_target->Width() : 0;
-      case VERTRES: return m_target ? m_target->Height() : 0;
-      case BITSPIXEL: return 32;
-      default: return 0;
-    }
+    return RasterDeviceCaps(index, m_dpiX, m_dpiY, m_target ? m_target->Width() : 0, m_target ? m_target->Height() : 0);
   }
 
   std::unique_ptr<DcDevice> CreateCompatibleDevice() override {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Colors.h"
 #include "support/IconWriter.h"
 #include "support/TestSupport.h"
 #include "system/gdi/Dc.h"
@@ -17,10 +18,10 @@
 namespace corvane {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
+using test::kWhite;
 
 TEST(RecordingSurface, RecordsEachCallWithTheObjectsSelectedAtTheTime) {
   auto log = std::make_shared<RecordingLog>();
@@ -114,9 +115,7 @@ using test::IconFile;
 using test::PeWithIcons;
 using test::TinyPng;
 
-void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
-  test::WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
+using test::WriteBytes;
 
 TEST(Icons, IconFileGivesItsBiggestImageWithTransparency) {
   test::TempDir dir;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Colors.h"
 #include "support/IconWriter.h"
 #include "support/PngReader.h"
 #include "support/TestSupport.h"
@@ -18,14 +19,12 @@
 namespace corvane {
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
+using test::kWhite;
 
-void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
-  test::WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
+using test::WriteBytes;
 
 TEST(RasterSurface, RectangleFillsWithTheBrushAndOutlinesWithThePenExcludingRightAndBottom) {
   auto dc = CreateRasterDC(40, 40);

@@ -12,9 +12,7 @@
 namespace corvane {
 namespace {
 
-void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
-  test::WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
+using test::WriteBytes;
 
 TEST(IconReader, PngCompressedIconEntries) {
   test::TempDir dir;
