@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "corvane/Corvane.h"
-
 namespace {
+
+// The type codes of ACTCreateContainer as a host without the library's
+// header spells them (the header's CORVANE_TYPE_MACRO and
+// CORVANE_TYPE_TEMPLATE_COLLECTION): the header's types do not go with
+// <windows.h>, which a host that binds by name includes.
+constexpr unsigned long kTypeMacro = 18;
+constexpr unsigned long kTypeTemplateCollection = 4353;
 
 // The export table read from the loaded image: name -> (ordinal, address).
 struct Export {
@@ -169,7 +174,7 @@ TEST_F(CorvaneDll, AHostBindingTheVisualCppNamesDrivesAContainer) {
   auto parent = Bind<Parent>("?ACTGetParentContainer@@YAPAXPAX@Z");
   ASSERT_TRUE(create && destroy && count && getCurSel && setCurSel && setExtra && getExtra && getStyle && setStyle && add && getAt && parent);
 
-  void* macro = create(CORVANE_TYPE_MACRO);
+  void* macro = create(kTypeMacro);
   ASSERT_NE(macro, nullptr);
   EXPECT_EQ(count(macro), 0);
   EXPECT_EQ(getCurSel(macro), 0);
@@ -181,8 +186,8 @@ TEST_F(CorvaneDll, AHostBindingTheVisualCppNamesDrivesAContainer) {
   EXPECT_EQ(getExtra(macro, 2), 0xFFFFFFFFu);
   EXPECT_EQ(getExtra(macro, 1), 0u);
 
-  void* root = create(CORVANE_TYPE_TEMPLATE_COLLECTION);
-  void* child = create(CORVANE_TYPE_MACRO);
+  void* root = create(kTypeTemplateCollection);
+  void* child = create(kTypeMacro);
   ASSERT_TRUE(root && child);
   add(root, child);
   EXPECT_EQ(count(root), 1);
