@@ -11,7 +11,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
-#include "Json.h"
+#include "system/Json.h"
 
 #if defined(CORVANE_HAVE_TABLET_MODELS)
 #include "drivers/wacom/KeyLayout.h"
