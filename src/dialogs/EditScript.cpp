@@ -30,7 +30,7 @@ const ScriptPageNames* ScriptNamesOf(const CPropertyPage* page) { return page ? 
 }  // namespace
 
 const char* EditScriptPageAlias(const CPropertyPage* page) {
-  const PageNames* names = NamesOf(page);
+  const ScriptPageNames* names = ScriptNamesOf(page);
   return names ? names->alias : nullptr;
 }
 

@@ -292,8 +292,6 @@ std::string FontText(const LOGFONT* font) {
          (font->lfWeight >= 700 ? " bold" : "") + (font->lfItalic ? " italic" : "");
 }
 
-constexpr unsigned long kSurfaceContainerType = 256;
-
 // The most characters of a text from the file that a message shows.
 constexpr size_t kShownLength = 200;
 
@@ -325,7 +323,7 @@ int RunEditSurface(const Arguments& args) {
   RemoveStaleCopies(EditedFile(path));
   std::string error;
   if (!CheckReadable(path, error) || !CheckWritable(path, error)) return Fail(1, error);
-  void* handle = ACTCreateContainer(kSurfaceContainerType);
+  void* handle = ACTCreateContainer(CORVANE_TYPE_SURFACE);
   if (!handle) return Fail(1, "cannot make a surface");
   struct Release {
     void* handle;
