@@ -26,6 +26,7 @@
 #include "surface/Surface.h"
 #include "system/Resources.h"
 #include "system/dialogs/PropertySheet.h"
+#include "system/dialogs/SheetMetrics.h"
 #include "system/dialogs/SheetPainter.h"
 
 namespace {
@@ -656,7 +657,8 @@ TEST_F(RealSheet, TheRealSheetPlacesTheControlsWhereThePictureDrawsThem) {
         EXPECT_EQ(w.rect.top, p.rect.top);
         EXPECT_EQ(w.rect.Width(), p.rect.Width());
         // A closed drop-down list is as tall as the picture draws it.
-        EXPECT_EQ(w.rect.Height(), std::min<long>(p.rect.Height(), p.id == 1082 ? 21 : p.rect.Height()));
+        EXPECT_EQ(w.rect.Height(),
+                  std::min<long>(p.rect.Height(), p.id == 1082 ? corvane::sheet_metrics::kComboHeight : p.rect.Height()));
       }
     }
     EXPECT_GE(compared, 4u) << window.size() << " widgets found";

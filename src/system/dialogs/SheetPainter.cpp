@@ -9,6 +9,7 @@
 #include "system/Resources.h"
 #include "system/gdi/Dc.h"
 #include "system/dialogs/ListView.h"
+#include "system/dialogs/SheetMetrics.h"
 #include "system/dialogs/WindowPaint.h"
 #include "system/dialogs/WindowStyles.h"
 #include "system/gdi/Gdi.h"
@@ -29,18 +30,10 @@ constexpr COLORREF kTitleText = RGB(255, 255, 255);
 
 constexpr int kBorder = 3;       // the window's frame
 constexpr int kTitleHeight = 19; // the caption bar inside the frame
-constexpr int kMargin = 7;       // between the frame, the tabs, the page and the buttons
 constexpr int kTabHeight = 20;
 constexpr int kTabPadding = 6;   // on each side of a tab's title
 constexpr int kPageInset = 4;    // from the page frame to the page's client area
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 6;
-constexpr int kComboHeight = 21; // a closed drop-down list
-// A list view's large icons are laid out on a grid of this spacing, from
-// the top-left corner, each icon centred in its column.
-constexpr int kIconSpacingX = 75;
-constexpr int kIconSpacingY = 70;
+using namespace sheet_metrics;
 
 // The text as shown: "&x" underlines x on screen; here the marker goes,
 // "&&" stays one ampersand; "\r\n" is one line break.

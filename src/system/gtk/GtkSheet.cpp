@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "system/dialogs/SheetMetrics.h"
+
 namespace corvane::gtk {
 
 namespace {
@@ -26,14 +28,9 @@ constexpr std::uint32_t kNumber = 0x2000;       // ES_NUMBER
 constexpr std::uint32_t kTabStop = 0x00010000;  // WS_TABSTOP
 constexpr std::uint32_t kVScroll = 0x00200000;  // WS_VSCROLL
 
-// The sheet's own layout, in pixels, as the platform's property sheet has it.
-constexpr int kMargin = 7;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 6;
-constexpr int kComboHeight = 21;  // a closed drop-down list
-constexpr int kIconSpacingX = 75;
-constexpr int kIconSpacingY = 70;
+// The sheet's own layout, in pixels, as the platform's property sheet has
+// it and the sheet pictures draw it.
+using namespace sheet_metrics;
 
 // The face the pages are filled with, under what a page paints itself.
 constexpr std::uint32_t kPageFace = 0xF6F5F4;
