@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "actions/ActionHotKey.h"
+#include "actions/ActionMenu.h"
 #include "actions/ActionRun.h"
 #include "actions/ActionSound.h"
 #include "dialogs/EditActionSheet.h"
@@ -412,6 +413,80 @@ TEST_F(RealSheet, AFileChosenInTheFileChooserBecomesTheProgram) {
   auto* run = dynamic_cast<corvane::CActionRun*>(macro.GetAt(0));
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(std::string(run->m_strApplication.GetString()), program);
+}
+
+// The name of the widget that has the keyboard focus in the sheet
+// ("control:PAGE:ID" for a page's control, or its input inside it).
+std::string Focused() {
+  return OnGtkThread([]() -> std::string {
+    GtkWidget* sheet = FindWidget("corvane-sheet");
+    GtkWidget* focus = sheet ? gtk_window_get_focus(GTK_WINDOW(sheet)) : nullptr;
+    for (GtkWidget* w = focus; w; w = gtk_widget_get_parent(w)) {
+      const std::string name = gtk_widget_get_name(w);
+      if (name.rfind("control:", 0) == 0) return name;
+    }
+    return focus ? "(other)" : "(none)";
+  });
+}
+
+// A dialog user's keyboard: the focus starts on the front page's first
+// control, Tab goes through the page's controls in the template's order,
+// Space ticks the check box that has the focus, Ctrl+Tab turns the pages,
+// Alt and a label's underlined letter focus the control after the label
+// (the Menu page's "&File" in its help text), and Enter presses OK.
+TEST_F(RealSheet, TheKeyboardMovesThroughTheControlsAsADialogUserExpects) {
+  corvane::test::LanguageGuard guard(1033);
+  struct {
+    std::vector<std::string> tabOrder;
+    std::vector<int> pagesTurned;
+    std::string afterMnemonic, menuText;
+    bool shiftTicked = false, closed = false;
+  } seen;
+  corvane::CMacroAction macro;
+  macro.Add(new corvane::CActionHotKey);  // the sheet opens on the Hot Key page
+  Person person([&](Person& self) {
+    seen.tabOrder.push_back(Focused());
+    for (int i = 0; i < 3; ++i) {
+      self.Key(XK_Tab);
+      self.Settle();
+      seen.tabOrder.push_back(Focused());
+    }
+    self.Key(XK_Tab, ShiftMask);  // back to Shift
+    self.Settle();
+    self.Key(XK_space);
+    self.Settle();
+    seen.shiftTicked = Active(Name(2, 1080));
+    for (int i = 0; i < 3; ++i) {
+      self.Key(XK_Tab, ControlMask);
+      self.Settle();
+      seen.pagesTurned.push_back(FrontPage());
+    }
+    self.Key(XK_Tab, ControlMask | ShiftMask);
+    self.Settle();
+    seen.pagesTurned.push_back(FrontPage());
+    self.Key(XK_Tab, ControlMask);
+    self.Settle();
+    self.Key(XK_f, Mod1Mask);
+    self.Settle();
+    seen.afterMnemonic = Focused();
+    self.Type("fs");
+    seen.menuText = TextOf(Name(5, 1093));
+    self.Key(XK_Return);
+    seen.closed = self.WaitGone("corvane-sheet");
+  });
+  EXPECT_EQ(macro.OnEditItem(0, -1), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_EQ(seen.tabOrder, (std::vector<std::string>{Name(2, 1081), Name(2, 1079), Name(2, 1080), Name(2, 1082)}));
+  EXPECT_TRUE(seen.shiftTicked);
+  EXPECT_EQ(seen.pagesTurned, (std::vector<int>{3, 4, 5, 4}));
+  EXPECT_EQ(seen.afterMnemonic, Name(5, 1093));
+  EXPECT_EQ(seen.menuText, "FS");  // the box takes upper case only
+  EXPECT_TRUE(seen.closed);
+  ASSERT_EQ(macro.GetCount(), 1);
+  auto* menu = dynamic_cast<corvane::CActionMenu*>(macro.GetAt(0));
+  ASSERT_NE(menu, nullptr) << "the action of the page in front when OK was pressed";
+  EXPECT_STREQ(menu->m_strMenu.GetString(), "FS");
 }
 
 // ---------------------------------------------------------------------------

@@ -100,6 +100,9 @@ class SheetWindowImpl final : public toolkit::SheetWindow {
   bool Busy() const { return m_showing; }
   bool SwitchPage(int page);
   void Close();
+  // Brings the next page (delta 1) or the one before (-1) to the front,
+  // round from the last to the first.
+  void TurnPage(int delta);
   bool DrawPage(int page, cairo_t* cr);
   toolkit::SheetEvents& Events() { return m_events; }
   void AfterEvent() {
@@ -208,10 +211,34 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;  // the sheet decides whether it ends
 }
 
-gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-  if (event->keyval != GDK_KEY_Escape) return FALSE;
-  AsWindow(data)->Close();
-  return TRUE;
+gboolean OnKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
+  if (event->keyval == GDK_KEY_Escape) {
+    AsWindow(data)->Close();
+    return TRUE;
+  }
+  // Enter presses OK from any control but a push button (which it presses)
+  // and a box that takes line breaks, as in the platform's dialogs: GTK
+  // would tick a check box, open a drop-down list or activate a list's row.
+  const bool enter =
+      event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter;
+  if (enter && !(event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK))) {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    if (focus && (GTK_IS_TOGGLE_BUTTON(focus) || GTK_IS_TREE_VIEW(focus) || GTK_IS_ICON_VIEW(focus) ||
+                  GTK_IS_NOTEBOOK(focus))) {
+      gtk_window_activate_default(GTK_WINDOW(window));
+      return TRUE;
+    }
+  }
+  // Ctrl+Tab and Ctrl+Shift+Tab turn the pages, as in the platform's sheets
+  // (GTK's own Ctrl+Page Down and Ctrl+Page Up work as well).
+  const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
+                   event->keyval == GDK_KEY_KP_Tab;
+  if (tab && (event->state & GDK_CONTROL_MASK)) {
+    const bool back = event->keyval == GDK_KEY_ISO_Left_Tab || (event->state & GDK_SHIFT_MASK);
+    AsWindow(data)->TurnPage(back ? -1 : 1);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 bool SameImage(const std::shared_ptr<const toolkit::Image>& a, const std::shared_ptr<const toolkit::Image>& b) {
@@ -705,6 +732,13 @@ bool SheetWindowImpl::SwitchPage(int page) {
   return accepted;
 }
 
+void SheetWindowImpl::TurnPage(int delta) {
+  const int count = static_cast<int>(m_pages.size());
+  if (count < 2) return;
+  const int current = gtk_notebook_get_current_page(GTK_NOTEBOOK(m_notebook));
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(m_notebook), ((current + delta) % count + count) % count);
+}
+
 void SheetWindowImpl::Close() {
   if (m_showing) return;
   m_events.CloseRequested();
@@ -786,6 +820,13 @@ void SheetWindowImpl::Run() {
   m_loop = g_main_loop_new(nullptr, FALSE);
   gtk_window_present(GTK_WINDOW(m_window));
   gtk_widget_show(m_window);
+  // The focus starts on the front page's first control that takes it, as
+  // in the platform's dialogs, unless the page has put it somewhere (GTK
+  // would start on the tabs).  Only shown controls take it.
+  const int front = gtk_notebook_get_current_page(GTK_NOTEBOOK(m_notebook));
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(m_window));
+  if ((!focus || focus == m_notebook) && front >= 0)
+    gtk_widget_child_focus(m_pages[static_cast<std::size_t>(front)].fixed, GTK_DIR_TAB_FORWARD);
   PushModal(GTK_WINDOW(m_window));
   while (!m_events.Ended()) g_main_loop_run(m_loop);
   PopModal(GTK_WINDOW(m_window));
