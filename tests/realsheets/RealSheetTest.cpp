@@ -595,6 +595,103 @@ TEST_F(RealSheet, TheColourChooserReachesTheSurface) {
   EXPECT_EQ(surface->m_crBackground, chosen);
 }
 
+// The font button opens GTK's font chooser on the surface's font; a face
+// searched for and clicked in its list, a size typed and Underline ticked
+// there reach the surface's font record: face, height in points, weight,
+// italic, underline.
+TEST_F(RealSheet, TheFontChooserReachesTheSurface) {
+  corvane::test::LanguageGuard guard(1033);
+  auto surface = MakeSurface();
+  std::snprintf(surface->m_lfDefault.lfFaceName, sizeof surface->m_lfDefault.lfFaceName, "DejaVu Serif");
+  surface->m_lfDefault.lfHeight = 12;
+  surface->m_lfDefault.lfWeight = 400;
+  const std::string wanted = "DejaVu Sans Bold Oblique";
+  struct {
+    std::string fontStart, buttonAfter;
+    bool rowFound = false, selectable = false, closed = false;
+  } seen;
+  Person person([&](Person& self) {
+    self.Click(Name(0, 1034));
+    EXPECT_TRUE(self.WaitFor("corvane-font"));
+    self.Settle();
+    seen.fontStart = OnGtkThread([]() -> std::string {
+      gchar* font = gtk_font_chooser_get_font(GTK_FONT_CHOOSER(FindWidget("corvane-font")));
+      std::string out = font ? font : "";
+      g_free(font);
+      return out;
+    });
+    // The search box has the focus; the list follows what is typed there
+    // after a short delay, so the row is looked for until it shows.
+    self.Type(wanted);
+    std::optional<ScreenRect> row;
+    self.WaitUntil([&wanted, &row] {
+      GtkWidget* dialog = FindWidget("corvane-font");
+      GtkWidget* list = dialog ? FindWidgetIn(dialog, [](GtkWidget* w) { return GTK_IS_TREE_VIEW(w); }) : nullptr;
+      if (!list) return false;
+      GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(list));
+      GtkTreeIter iter;
+      if (gtk_tree_model_iter_n_children(model, nullptr) > 6) return false;  // not yet filtered
+      for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok; ok = gtk_tree_model_iter_next(model, &iter)) {
+        // The row's title is its one text column.
+        for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
+          if (gtk_tree_model_get_column_type(model, column) != G_TYPE_STRING) continue;
+          gchar* title = nullptr;
+          gtk_tree_model_get(model, &iter, column, &title, -1);
+          const bool same = title && wanted == title;
+          g_free(title);
+          if (!same) continue;
+          GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
+          GdkRectangle cell{};
+          gtk_tree_view_get_cell_area(GTK_TREE_VIEW(list), path, nullptr, &cell);
+          gtk_tree_path_free(path);
+          int x = 0, y = 0;
+          gtk_tree_view_convert_bin_window_to_widget_coords(GTK_TREE_VIEW(list), cell.x, cell.y, &x, &y);
+          row = ScreenRectOf(list, x, y, cell.width, cell.height);
+          return cell.height > 0;
+        }
+      }
+      return false;
+    });
+    seen.rowFound = row.has_value();
+    if (!row) return;
+    self.ClickAt(row->CentreX(), row->CentreY());
+    // The size box: a click on its text (its right half is the - and +
+    // buttons), then the number typed over it.
+    if (const auto size = FirstOfType("corvane-font", GTK_TYPE_SPIN_BUTTON)) {
+      self.ClickAt(size->x + size->height / 2, size->CentreY());
+      self.Key(XK_a, ControlMask);
+      self.Type("18");
+      self.Key(XK_Tab);
+    }
+    self.Click("corvane-font-underline");
+    seen.selectable = OnGtkThread([] {
+      GtkWidget* dialog = FindWidget("corvane-font");
+      GtkWidget* select = dialog ? gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK) : nullptr;
+      return select && gtk_widget_is_sensitive(select);
+    });
+    EXPECT_TRUE(ClickResponse(self, "corvane-font", GTK_RESPONSE_OK));
+    self.WaitGone("corvane-font");
+    seen.buttonAfter = TextOf(Name(0, 1034));
+    self.Click(Name(-1, corvane::IDOK));
+    seen.closed = self.WaitGone("corvane-sheet");
+  });
+  EXPECT_EQ(surface->OnProperty(), 1);
+  person.Join();
+  ASSERT_TRUE(person.SawSheet());
+  EXPECT_EQ(seen.fontStart, "DejaVu Serif 12");
+  EXPECT_TRUE(seen.rowFound) << "no row \"" << wanted << "\" in the font chooser";
+  EXPECT_TRUE(seen.selectable);
+  EXPECT_EQ(seen.buttonAfter, "DejaVu Sans");
+  EXPECT_TRUE(seen.closed);
+  const corvane::LOGFONT& font = surface->m_lfDefault;
+  EXPECT_STREQ(font.lfFaceName, "DejaVu Sans");
+  EXPECT_EQ(font.lfHeight, 18);  // points
+  EXPECT_EQ(font.lfWeight, 700);
+  EXPECT_EQ(font.lfItalic, 1);
+  EXPECT_EQ(font.lfUnderline, 1);
+  EXPECT_EQ(font.lfStrikeOut, 0);
+}
+
 // The cell's Icon page lists the file's icons in a real icon view (with the
 // browse button's bitmap); a click on the third icon and OK store index 2.
 // (The sample icons are one colour with their left half transparent.)
