@@ -16,9 +16,10 @@ struct Outcome {
 
 // Runs the host with the arguments (a shell word list); standard error is
 // collected with the output when withErrors, and dropped otherwise.
-inline Outcome Corvane(const std::string& arguments, bool withErrors = false) {
-  const std::string command =
-      std::string(CORVANE_CLI) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+// environment: assignments ("NAME=value ...") for the host's run only.
+inline Outcome Corvane(const std::string& arguments, bool withErrors = false, const std::string& environment = "") {
+  const std::string command = (environment.empty() ? "" : "env " + environment + " ") + std::string(CORVANE_CLI) +
+                              " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
   Outcome run{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

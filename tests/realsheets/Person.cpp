@@ -240,7 +240,7 @@ bool Person::Click(const std::string& name) {
   return true;
 }
 
-void Person::Key(unsigned long keysym, unsigned modifiers) {
+void Keyboard::Key(unsigned long keysym, unsigned modifiers) {
   const std::pair<unsigned, KeySym> mods[] = {{ShiftMask, XK_Shift_L}, {ControlMask, XK_Control_L}, {Mod1Mask, XK_Alt_L}};
   for (const auto& [mask, sym] : mods)
     if (modifiers & mask) XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), True, CurrentTime);
@@ -253,14 +253,19 @@ void Person::Key(unsigned long keysym, unsigned modifiers) {
   Pause(10);
 }
 
-void Person::Type(const std::string& text) {
-  // ASCII, with Shift where the keyboard has the character on its second level.
+void Keyboard::Type(const std::string& text) {
   for (char c : text) {
     const KeySym sym = c == '\n' ? XK_Return : static_cast<KeySym>(static_cast<unsigned char>(c));
     const KeyCode code = XKeysymToKeycode(m_display, sym);
     const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != sym && XkbKeycodeToKeysym(m_display, code, 0, 1) == sym;
     Key(sym, shifted ? ShiftMask : 0);
   }
+}
+
+void Person::Key(unsigned long keysym, unsigned modifiers) { Keyboard(m_display).Key(keysym, modifiers); }
+
+void Person::Type(const std::string& text) {
+  Keyboard(m_display).Type(text);
   Settle();
 }
 

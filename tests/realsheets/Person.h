@@ -92,6 +92,19 @@ GtkWidget* FindWidgetIn(GtkWidget* root, const std::function<bool(GtkWidget*)>& 
 // Where a widget is on the screen.  GTK thread only.
 ScreenRect ScreenRectOf(GtkWidget* widget, int x = 0, int y = 0, int width = -1, int height = -1);
 
+// A person's keyboard on an X display, through XTest: keys go to the window
+// that has the focus.
+class Keyboard {
+ public:
+  explicit Keyboard(Display* display) : m_display(display) {}
+  void Key(unsigned long keysym, unsigned modifiers = 0);  // modifiers: ShiftMask, ControlMask, Mod1Mask
+  // ASCII, with Shift where the keyboard has the character on its second level.
+  void Type(const std::string& text);
+
+ private:
+  Display* m_display;
+};
+
 class Person {
  public:
   // Starts the person: it waits for the sheet's window, then takes its
