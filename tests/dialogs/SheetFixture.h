@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "actions/ActionHotKey.h"
 #include "dialogs/EditActionSheet.h"
 #include "dialogs/EditInternetPage.h"
 #include "dialogs/EditKeyPage.h"
@@ -41,6 +42,16 @@ struct LanguageGuard {
     SetSystemDefaultLangID(0);
   }
 };
+
+// Whether the action is a hot key of exactly these modifiers and key.
+inline ::testing::AssertionResult IsHotKey(const CContainer* action, int ctrl, int alt, int shift, char key) {
+  const auto* hotKey = dynamic_cast<const CActionHotKey*>(action);
+  if (!hotKey) return ::testing::AssertionFailure() << "not a hot key";
+  if (hotKey->m_bCtrl == ctrl && hotKey->m_bAlt == alt && hotKey->m_bShift == shift && hotKey->m_cKey == key)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "Ctrl " << hotKey->m_bCtrl << ", Alt " << hotKey->m_bAlt << ", Shift "
+                                       << hotKey->m_bShift << ", key '" << hotKey->m_cKey << "'";
+}
 
 // Owns the result of one run: the sheet's modal answer and the action it
 // built (taken only when the sheet ended with OK, as the opener does).

@@ -246,12 +246,7 @@ TEST_F(RealSheet, APersonInsertsTheHotKeyCtrlSInEnglishAndChinese) {
     EXPECT_EQ(seen.firstKey, "0");
     EXPECT_FALSE(seen.ctrlBefore);
     ASSERT_EQ(macro.GetCount(), 1);
-    auto* key = dynamic_cast<corvane::CActionHotKey*>(macro.GetAt(0));
-    ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->m_bCtrl, 1);
-    EXPECT_EQ(key->m_bAlt, 0);
-    EXPECT_EQ(key->m_bShift, 0);
-    EXPECT_EQ(key->m_cKey, 'S');
+    EXPECT_TRUE(corvane::test::IsHotKey(macro.GetAt(0), 1, 0, 0, 'S'));
   }
 }
 
@@ -298,17 +293,11 @@ TEST_F(RealSheet, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) {
     EXPECT_FALSE(seen.altAfter);
     EXPECT_EQ(seen.keyAfter, "S");
     EXPECT_TRUE(seen.defaultGreyed);
-    auto* key = dynamic_cast<corvane::CActionHotKey*>(macro.GetAt(0));
-    ASSERT_NE(key, nullptr);
     if (!ok) {
-      EXPECT_EQ(key, original);
-      EXPECT_EQ(key->m_bAlt, 1);
-      EXPECT_EQ(key->m_bCtrl, 0);
-      EXPECT_EQ(key->m_cKey, 'Q');
+      EXPECT_EQ(macro.GetAt(0), original);
+      EXPECT_TRUE(corvane::test::IsHotKey(macro.GetAt(0), 0, 1, 0, 'Q'));
     } else {
-      EXPECT_EQ(key->m_bAlt, 0);
-      EXPECT_EQ(key->m_bCtrl, 1);
-      EXPECT_EQ(key->m_cKey, 'S');
+      EXPECT_TRUE(corvane::test::IsHotKey(macro.GetAt(0), 1, 0, 0, 'S'));
     }
   }
 }
