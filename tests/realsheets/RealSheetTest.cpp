@@ -488,8 +488,12 @@ std::uint32_t Rgb(corvane::COLORREF c) {
   return (static_cast<std::uint32_t>(corvane::GetRValue(c)) << 16) | (corvane::GetGValue(c) << 8) | corvane::GetBValue(c);
 }
 
-std::unique_ptr<corvane::CSurface> MakeSurface() {
+// A surface of one cell, its font the face at 12 points.
+std::unique_ptr<corvane::CSurface> MakeSurface(const char* face = "DejaVu Sans") {
   auto surface = std::make_unique<corvane::CSurface>();
+  std::snprintf(surface->m_lfDefault.lfFaceName, sizeof surface->m_lfDefault.lfFaceName, "%s", face);
+  surface->m_lfDefault.lfHeight = 12;
+  surface->m_lfDefault.lfWeight = 400;
   surface->m_nCellCount = 1;
   surface->m_dwStyle = 0;
   surface->m_crFrame = kFrame;
@@ -539,9 +543,6 @@ TEST_F(RealSheet, TickingFrameBorderPaintsThePreviewAndSetsTheStyleBit) {
 TEST_F(RealSheet, TheColourChooserReachesTheSurface) {
   corvane::test::LanguageGuard guard(1033);
   auto surface = MakeSurface();
-  std::snprintf(surface->m_lfDefault.lfFaceName, sizeof surface->m_lfDefault.lfFaceName, "DejaVu Sans");
-  surface->m_lfDefault.lfHeight = 12;
-  surface->m_lfDefault.lfWeight = 400;
   const corvane::COLORREF chosen = corvane::RGB(30, 160, 90);
   struct {
     std::string colourStart, buttonAfter;
@@ -590,10 +591,7 @@ TEST_F(RealSheet, TheColourChooserReachesTheSurface) {
 // italic, underline.
 TEST_F(RealSheet, TheFontChooserReachesTheSurface) {
   corvane::test::LanguageGuard guard(1033);
-  auto surface = MakeSurface();
-  std::snprintf(surface->m_lfDefault.lfFaceName, sizeof surface->m_lfDefault.lfFaceName, "DejaVu Serif");
-  surface->m_lfDefault.lfHeight = 12;
-  surface->m_lfDefault.lfWeight = 400;
+  auto surface = MakeSurface("DejaVu Serif");
   const std::string wanted = "DejaVu Sans Bold Oblique";
   struct {
     std::string fontStart, buttonAfter;
