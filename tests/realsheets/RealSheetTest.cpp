@@ -21,6 +21,7 @@
 #include "dialogs/SheetFixture.h"
 #include "macros/MacroAction.h"
 #include "realsheets/Person.h"
+#include "resources/DialogIds.h"
 #include "support/IconWriter.h"
 #include "support/TestSupport.h"
 #include "surface/HotCell.h"
@@ -32,6 +33,27 @@
 
 namespace {
 
+using corvane::IDC_BROWSE;
+using corvane::IDC_CELL_ICON;
+using corvane::IDC_CHECK_ALT;
+using corvane::IDC_CHECK_CTRL;
+using corvane::IDC_CHECK_SHIFT;
+using corvane::IDC_COMBO_KEY;
+using corvane::IDC_COMBO_MODE;
+using corvane::IDC_EDIT_MENU;
+using corvane::IDC_EDIT_PROGRAM;
+using corvane::IDC_EDIT_REPEAT;
+using corvane::IDC_EDIT_SOUND_FILE;
+using corvane::IDC_EDIT_START_IN;
+using corvane::IDC_ICON_BROWSE;
+using corvane::IDC_ICON_LIST;
+using corvane::IDC_LAYOUT_BACK_COLOR;
+using corvane::IDC_LAYOUT_FONT;
+using corvane::IDC_LAYOUT_FRAME_BORDER;
+using corvane::IDC_LAYOUT_FRAME_COLOR;
+using corvane::IDC_PREVIEW;
+using corvane::IDD_EDIT_KEY;
+using corvane::IDD_SURFACE_LAYOUT;
 using corvane::test::FindWidget;
 using corvane::test::FindWidgetIn;
 using corvane::test::OnGtkThread;
@@ -225,10 +247,10 @@ TEST_F(RealSheet, APersonInsertsTheHotKeyCtrlSInEnglishAndChinese) {
       seen.hotKeyTab = TextOf("tab:2");
       self.Click("tab:2");
       seen.tabAfter = FrontPage();
-      seen.firstKey = TextOf(Name(2, 1082));
-      seen.ctrlBefore = Active(Name(2, 1081));
-      self.Click(Name(2, 1081));
-      ChooseWithKeys(self, Name(2, 1082), "S");
+      seen.firstKey = TextOf(Name(2, IDC_COMBO_KEY));
+      seen.ctrlBefore = Active(Name(2, IDC_CHECK_CTRL));
+      self.Click(Name(2, IDC_CHECK_CTRL));
+      ChooseWithKeys(self, Name(2, IDC_COMBO_KEY), "S");
       SaveSheetScreenshot(self, "real-action-sheet-" + std::to_string(language));
       self.Click(Name(-1, corvane::IDOK));
       seen.closed = self.WaitGone("corvane-sheet");
@@ -241,7 +263,7 @@ TEST_F(RealSheet, APersonInsertsTheHotKeyCtrlSInEnglishAndChinese) {
     EXPECT_EQ(seen.tabs, 7);
     EXPECT_EQ(seen.startTab, 0);  // a new action opens on the Run page
     EXPECT_EQ(seen.tabAfter, 2);
-    EXPECT_EQ(seen.hotKeyTab, corvane::FindDialogResource(127, language)->title);
+    EXPECT_EQ(seen.hotKeyTab, corvane::FindDialogResource(IDD_EDIT_KEY, language)->title);
     EXPECT_EQ(seen.defaultText, corvane::LoadResString(104, language).GetString());
     EXPECT_EQ(seen.firstKey, "0");
     EXPECT_FALSE(seen.ctrlBefore);
@@ -269,12 +291,12 @@ TEST_F(RealSheet, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) {
     } seen;
     Person person([&](Person& self) {
       seen.tab = FrontPage();
-      seen.altBefore = Active(Name(2, 1079));
-      seen.keyBefore = TextOf(Name(2, 1082));
+      seen.altBefore = Active(Name(2, IDC_CHECK_ALT));
+      seen.keyBefore = TextOf(Name(2, IDC_COMBO_KEY));
       self.Click(Name(-1, corvane::ID_APPLY_NOW));
-      seen.ctrlAfter = Active(Name(2, 1081));
-      seen.altAfter = Active(Name(2, 1079));
-      seen.keyAfter = TextOf(Name(2, 1082));
+      seen.ctrlAfter = Active(Name(2, IDC_CHECK_CTRL));
+      seen.altAfter = Active(Name(2, IDC_CHECK_ALT));
+      seen.keyAfter = TextOf(Name(2, IDC_COMBO_KEY));
       seen.defaultGreyed = !Sensitive(Name(-1, corvane::ID_APPLY_NOW));
       if (ok)
         self.Key(XK_Return);
@@ -316,11 +338,11 @@ TEST_F(RealSheet, ABadRepeatCountShowsTheMessageAndKeepsTheSheetOpen) {
   Person person([&](Person& self) {
     self.Click("tab:3");
     seen.okGreyedWithoutFile = !Sensitive(Name(-1, corvane::IDOK));
-    self.Click(Name(3, 1101));
+    self.Click(Name(3, IDC_EDIT_SOUND_FILE));
     self.Type("/sounds/ding.wav");
-    ChooseWithKeys(self, Name(3, 1103), "Synchronous");
-    seen.repeatEnabled = Sensitive(Name(3, 1104));
-    TypeOver(self, Name(3, 1104), "x");
+    ChooseWithKeys(self, Name(3, IDC_COMBO_MODE), "Synchronous");
+    seen.repeatEnabled = Sensitive(Name(3, IDC_EDIT_REPEAT));
+    TypeOver(self, Name(3, IDC_EDIT_REPEAT), "x");
     if (self.WaitFor("corvane-message", 3000)) seen.typing = MessageShown();
     self.Key(XK_Return);
     self.WaitGone("corvane-message");
@@ -330,7 +352,7 @@ TEST_F(RealSheet, ABadRepeatCountShowsTheMessageAndKeepsTheSheetOpen) {
     self.WaitGone("corvane-message");
     seen.stillOpen = self.Find("corvane-sheet").has_value();
     seen.tabAfterOK = FrontPage();
-    TypeOver(self, Name(3, 1104), "3");
+    TypeOver(self, Name(3, IDC_EDIT_REPEAT), "3");
     if (self.WaitFor("corvane-message", 500)) seen.afterMending = MessageShown();
     self.Click(Name(-1, corvane::IDOK));
     seen.closed = self.WaitGone("corvane-sheet");
@@ -369,7 +391,7 @@ TEST_F(RealSheet, AFileChosenInTheFileChooserBecomesTheProgram) {
   corvane::CMacroAction macro;
   Person person([&](Person& self) {
     corvane::test::PauseLeakChecks();
-    self.Click(Name(0, 1097));
+    self.Click(Name(0, IDC_BROWSE));
     if (!self.WaitFor("corvane-file")) return;
     self.Settle();
     seen.chooserTitle = WindowTitle("corvane-file");
@@ -386,8 +408,8 @@ TEST_F(RealSheet, AFileChosenInTheFileChooserBecomesTheProgram) {
     self.WaitGone("corvane-file");
     corvane::test::ResumeLeakChecks();
     self.Settle();
-    seen.programText = TextOf(Name(0, 1096));
-    seen.startIn = TextOf(Name(0, 1098));
+    seen.programText = TextOf(Name(0, IDC_EDIT_PROGRAM));
+    seen.startIn = TextOf(Name(0, IDC_EDIT_START_IN));
     self.Click(Name(-1, corvane::IDOK));
     seen.closed = self.WaitGone("corvane-sheet");
   });
@@ -444,7 +466,7 @@ TEST_F(RealSheet, TheKeyboardMovesThroughTheControlsAsADialogUserExpects) {
     self.Settle();
     self.Key(XK_space);
     self.Settle();
-    seen.shiftTicked = Active(Name(2, 1080));
+    seen.shiftTicked = Active(Name(2, IDC_CHECK_SHIFT));
     for (int i = 0; i < 3; ++i) {
       self.Key(XK_Tab, ControlMask);
       self.Settle();
@@ -459,17 +481,17 @@ TEST_F(RealSheet, TheKeyboardMovesThroughTheControlsAsADialogUserExpects) {
     self.Settle();
     seen.afterMnemonic = Focused();
     self.Type("fs");
-    seen.menuText = TextOf(Name(5, 1093));
+    seen.menuText = TextOf(Name(5, IDC_EDIT_MENU));
     self.Key(XK_Return);
     seen.closed = self.WaitGone("corvane-sheet");
   });
   EXPECT_EQ(macro.OnEditItem(0, -1), 1);
   person.Join();
   ASSERT_TRUE(person.SawSheet());
-  EXPECT_EQ(seen.tabOrder, (std::vector<std::string>{Name(2, 1081), Name(2, 1079), Name(2, 1080), Name(2, 1082)}));
+  EXPECT_EQ(seen.tabOrder, (std::vector<std::string>{Name(2, IDC_CHECK_CTRL), Name(2, IDC_CHECK_ALT), Name(2, IDC_CHECK_SHIFT), Name(2, IDC_COMBO_KEY)}));
   EXPECT_TRUE(seen.shiftTicked);
   EXPECT_EQ(seen.pagesTurned, (std::vector<int>{3, 4, 5, 4}));
-  EXPECT_EQ(seen.afterMnemonic, Name(5, 1093));
+  EXPECT_EQ(seen.afterMnemonic, Name(5, IDC_EDIT_MENU));
   EXPECT_EQ(seen.menuText, "FS");  // the box takes upper case only
   EXPECT_TRUE(seen.closed);
   ASSERT_EQ(macro.GetCount(), 1);
@@ -513,13 +535,13 @@ TEST_F(RealSheet, TickingFrameBorderPaintsThePreviewAndSetsTheStyleBit) {
     bool ticked = false, closed = false;
   } seen;
   Person person([&](Person& self) {
-    const auto preview = PageArea(self, 0, 143, 1027);
+    const auto preview = PageArea(self, 0, IDD_SURFACE_LAYOUT, IDC_PREVIEW);
     if (!preview) return;
     seen.background = self.WaitForPixels(*preview, Rgb(kBackground), 1000);
     seen.frameBefore = self.CountPixels(*preview, Rgb(kFrame));
-    if (const auto swatch = self.Find(Name(0, 1045))) seen.frameSwatch = self.Pixel(swatch->CentreX(), swatch->CentreY());
-    self.Click(Name(0, 1029));
-    seen.ticked = Active(Name(0, 1029));
+    if (const auto swatch = self.Find(Name(0, IDC_LAYOUT_FRAME_COLOR))) seen.frameSwatch = self.Pixel(swatch->CentreX(), swatch->CentreY());
+    self.Click(Name(0, IDC_LAYOUT_FRAME_BORDER));
+    seen.ticked = Active(Name(0, IDC_LAYOUT_FRAME_BORDER));
     seen.frameAfter = self.WaitForPixels(*preview, Rgb(kFrame), 100);
     SaveSheetScreenshot(self, "layout-page-1033");
     self.Click(Name(-1, corvane::IDOK));
@@ -551,7 +573,7 @@ TEST_F(RealSheet, TheColourChooserReachesTheSurface) {
     bool closed = false;
   } seen;
   Person person([&](Person& self) {
-    self.Click(Name(0, 1044));
+    self.Click(Name(0, IDC_LAYOUT_BACK_COLOR));
     EXPECT_TRUE(self.WaitFor("corvane-color"));
     self.Settle();
     const auto hex = FirstOfType("corvane-color", GTK_TYPE_ENTRY);
@@ -567,10 +589,10 @@ TEST_F(RealSheet, TheColourChooserReachesTheSurface) {
     self.Type("#1EA05A\n");
     EXPECT_TRUE(ClickResponse(self, "corvane-color", GTK_RESPONSE_OK));
     self.WaitGone("corvane-color");
-    if (const auto preview = PageArea(self, 0, 143, 1027)) seen.preview = self.WaitForPixels(*preview, Rgb(chosen), 1000);
-    if (const auto swatch = self.Find(Name(0, 1044))) seen.swatch = self.Pixel(swatch->CentreX(), swatch->CentreY());
+    if (const auto preview = PageArea(self, 0, IDD_SURFACE_LAYOUT, IDC_PREVIEW)) seen.preview = self.WaitForPixels(*preview, Rgb(chosen), 1000);
+    if (const auto swatch = self.Find(Name(0, IDC_LAYOUT_BACK_COLOR))) seen.swatch = self.Pixel(swatch->CentreX(), swatch->CentreY());
 
-    seen.buttonAfter = TextOf(Name(0, 1034));
+    seen.buttonAfter = TextOf(Name(0, IDC_LAYOUT_FONT));
     self.Click(Name(-1, corvane::IDOK));
     seen.closed = self.WaitGone("corvane-sheet");
   });
@@ -598,7 +620,7 @@ TEST_F(RealSheet, TheFontChooserReachesTheSurface) {
     bool rowFound = false, selectable = false, closed = false;
   } seen;
   Person person([&](Person& self) {
-    self.Click(Name(0, 1034));
+    self.Click(Name(0, IDC_LAYOUT_FONT));
     EXPECT_TRUE(self.WaitFor("corvane-font"));
     self.Settle();
     seen.fontStart = OnGtkThread([]() -> std::string {
@@ -658,7 +680,7 @@ TEST_F(RealSheet, TheFontChooserReachesTheSurface) {
     });
     EXPECT_TRUE(ClickResponse(self, "corvane-font", GTK_RESPONSE_OK));
     self.WaitGone("corvane-font");
-    seen.buttonAfter = TextOf(Name(0, 1034));
+    seen.buttonAfter = TextOf(Name(0, IDC_LAYOUT_FONT));
     self.Click(Name(-1, corvane::IDOK));
     seen.closed = self.WaitGone("corvane-sheet");
   });
@@ -699,27 +721,27 @@ TEST_F(RealSheet, TheIconPageShowsTheFilesIconsAndAClickChoosesOne) {
     bool browseBitmap = false, iconRadio = false, closed = false;
   } seen;
   Person person([&](Person& self) {
-    seen.iconRadio = Active(Name(0, 1041));
+    seen.iconRadio = Active(Name(0, IDC_CELL_ICON));
     SaveSheetScreenshot(self, "cell-property-page-1033");
     self.Click("tab:1");
     self.Settle();
     seen.items = OnGtkThread([] {
-      GtkWidget* list = FindWidget(Name(1, 1018));
+      GtkWidget* list = FindWidget(Name(1, IDC_ICON_LIST));
       GtkWidget* view = list ? gtk_bin_get_child(GTK_BIN(list)) : nullptr;
       return view ? gtk_tree_model_iter_n_children(gtk_icon_view_get_model(GTK_ICON_VIEW(view)), nullptr) : -1;
     });
     seen.browseBitmap = OnGtkThread([] {
-      GtkWidget* browse = FindWidget(Name(1, 1046));
+      GtkWidget* browse = FindWidget(Name(1, IDC_ICON_BROWSE));
       return browse && GTK_IS_DRAWING_AREA(gtk_bin_get_child(GTK_BIN(browse)));
     });
-    if (const auto list = self.Find(Name(1, 1018))) {
+    if (const auto list = self.Find(Name(1, IDC_ICON_LIST))) {
       seen.red = self.WaitForPixels(*list, 0xFF0000, 100);
       seen.green = self.CountPixels(*list, 0x00FF00);
       seen.blue = self.CountPixels(*list, 0x0000FF);
     }
     SaveSheetScreenshot(self, "icon-page-1033");
     const auto third = OnGtkThread([]() -> std::optional<ScreenRect> {
-      GtkWidget* list = FindWidget(Name(1, 1018));
+      GtkWidget* list = FindWidget(Name(1, IDC_ICON_LIST));
       GtkWidget* view = list ? gtk_bin_get_child(GTK_BIN(list)) : nullptr;
       if (!view) return std::nullopt;
       GtkTreePath* path = gtk_tree_path_new_from_indices(2, -1);
@@ -817,7 +839,7 @@ TEST_F(RealSheet, TheRealSheetPlacesTheControlsWhereThePictureDrawsThem) {
         EXPECT_EQ(w.rect.Width(), p.rect.Width());
         // A closed drop-down list is as tall as the picture draws it.
         EXPECT_EQ(w.rect.Height(),
-                  std::min<long>(p.rect.Height(), p.id == 1082 ? corvane::sheet_metrics::kComboHeight : p.rect.Height()));
+                  std::min<long>(p.rect.Height(), p.id == IDC_COMBO_KEY ? corvane::sheet_metrics::kComboHeight : p.rect.Height()));
       }
     }
     EXPECT_GE(compared, 4u) << window.size() << " widgets found";
