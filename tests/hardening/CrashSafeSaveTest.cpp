@@ -55,20 +55,44 @@ struct KillStats {
   int strayWithFileExtension = 0;  // strays whose name ends like the file's
 };
 
+// How long a freshly forked child takes for its first two saves, in
+// microseconds.  A child's first save is much slower than the parent's (its
+// pages are copied on first write, more so under a sanitizer), so the delays
+// of the kills are measured on a child, not taken from the parent's saves.
+double MicrosOfTwoChildSaves(ChildState& state, const std::function<void(ChildState&)>& saveLoop) {
+  state.phase = 0;
+  state.saves = 0;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    saveLoop(state);
+    ::_exit(0);
+  }
+  for (int waited = 0; state.phase == 0 && waited < 100000; ++waited) ::usleep(20);
+  const auto start = std::chrono::steady_clock::now();
+  for (int waited = 0; state.saves < 2 && waited < 1000000; ++waited) ::usleep(10);
+  const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return micros;
+}
+
 // Forks a child that runs save(state) in a loop, kills it after a random
 // delay, and calls check() on the file; repeats count times.  The delay range
-// is tuned to the measured length of one save so that kills land during and
-// between saves.
+// is tuned to the measured length of a child's first saves so that kills land
+// during and between saves; should half the kills pass with none after a
+// complete save (a loaded machine), the range keeps growing until one does.
 KillStats KillRepeatedly(int count, double saveMicros, const std::function<void(ChildState&)>& saveLoop,
                          const std::function<void()>& check, const std::filesystem::path& folder) {
   auto* state = static_cast<ChildState*>(
       ::mmap(nullptr, sizeof(ChildState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   EXPECT_NE(state, MAP_FAILED);
   std::mt19937 random(12345);
-  const int maxDelay = static_cast<int>(saveMicros * 1.5) + 50;
-  std::uniform_int_distribution<int> delay(0, maxDelay);
+  const double childMicros = MicrosOfTwoChildSaves(*state, saveLoop);
+  int maxDelay = static_cast<int>(std::max(saveMicros * 1.5, childMicros * 1.25)) + 50;
   KillStats stats;
   for (int i = 0; i < count; ++i) {
+    if (i >= count / 2 && stats.afterASave == 0 && maxDelay < 10000000) maxDelay *= 2;
+    std::uniform_int_distribution<int> delay(0, maxDelay);
     state->phase = 0;
     state->saves = 0;
     const pid_t child = ::fork();
@@ -103,8 +127,9 @@ KillStats KillRepeatedly(int count, double saveMicros, const std::function<void(
   }
   ::munmap(state, sizeof(ChildState));
   std::printf("[   info   ] %d kills: %d in the first save, %d after a complete save; at most %d stray temporary"
-              " files at once (one save takes %.0f us)\n",
-              stats.kills, stats.inFirstSave, stats.afterASave, stats.mostStrayTemporaries, saveMicros);
+              " files at once (one save takes %.0f us, a child's first two %.0f us; kills up to %d us)\n",
+              stats.kills, stats.inFirstSave, stats.afterASave, stats.mostStrayTemporaries, saveMicros, childMicros,
+              maxDelay);
   return stats;
 }
 
