@@ -106,21 +106,30 @@ std::string FreeUnreadPrefix(LPCSTR file, const std::string& section) {
   }
 }
 
+// A section's name as a write stores it: a CR inside it is a blank (see
+// Profile.h), so that a name found free is the one written.
+std::string StoredName(std::string name) {
+  for (char& c : name)
+    if (c == '\r') c = ' ';
+  return name;
+}
+
 }  // namespace
 
 void KeepUnreadSections(LPCSTR file, const std::vector<std::string>& group) {
   if (group.empty()) return;
-  const std::string prefix = FreeUnreadPrefix(file, group.front());
+  const std::string prefix = FreeUnreadPrefix(file, StoredName(group.front()));
   for (const std::string& section : group) {
     // A section of the same name further down (a damaged file's) would
     // count once the first is gone: it goes aside too, under a name of its
     // own.
+    const std::string stored = StoredName(section);
     for (int copies = 0; copies < 64; ++copies) {
       bool exists = false;
       const std::vector<std::string> lines = ProfileSectionLines(file, section.c_str(), &exists);
       if (!exists) break;
-      std::string aside = prefix + section;
-      if (ProfileSectionExists(file, aside.c_str())) aside = FreeUnreadPrefix(file, section) + section;
+      std::string aside = prefix + stored;
+      if (ProfileSectionExists(file, aside.c_str())) aside = FreeUnreadPrefix(file, stored) + stored;
       WriteProfileSectionLines(file, aside.c_str(), lines);
       DeleteProfileSection(file, section.c_str());
     }
