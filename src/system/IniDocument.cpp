@@ -12,6 +12,9 @@ namespace {
 // Sections with up to this many keys are searched by a scan of their lines;
 // larger ones get a hash index.
 constexpr size_t kScanLimit = 16;
+// A section body kept whole of up to this many bytes is searched where it
+// lies; a longer one is taken apart into lines at its first lookup.
+constexpr size_t kRawScanLimit = 1024;
 // Longer lines hold no key and name no section (a section keeps where its
 // name is in 32 bits).
 constexpr size_t kMaxKeyLineLength = 0x7FFFFFFF;
@@ -324,27 +327,98 @@ IniDocument IniDocument::Parse(std::string&& text) {
   }
   doc.m_sections.reserve(headers + 1);
   doc.m_sectionIndex.Reserve(headers);
+  // A section's body (the lines after its header) stays whole while every
+  // line of it is followed by exactly the document's line end: written out,
+  // it is the same bytes.
+  size_t bodyStart = start;
+  bool clean = true;
+  uint64_t lines = 0;
   while (start < size) {
     size_t end = all.find('\n', start);
     // (A file of more lines than a document holds keeps the rest as one.)
-    if (end == std::string_view::npos || doc.m_lineCount + 1 >= kMaxLines) end = size;
+    if (end == std::string_view::npos || ++lines + 1 >= kMaxLines) end = size;
     size_t length = end - start;
     // Every CR before the line end belongs to it ("\r\r\n" is a damaged
     // CRLF): a line's text never ends in a CR, which a save that writes the
     // line with the document's line end would turn into part of that end.
     while (length > 0 && all[start + length - 1] == '\r') --length;
     const bool ended = all.substr(start + length, lineEnd.size()) == lineEnd;
-    doc.AddParsedLine(base + start, length, ended);
+    const std::string_view trimmed = Trim(all.substr(start, length));
+    if (!trimmed.empty() && trimmed.front() == '[' && length <= kMaxKeyLineLength) {
+      doc.FinishBody(doc.m_sections.back(), bodyStart, start, clean);
+      doc.AddParsedLine(base + start, length, ended);
+      bodyStart = end + 1;
+      clean = true;
+    } else {
+      clean = clean && ended && length + lineEnd.size() == end + 1 - start;
+    }
     start = end + 1;
   }
+  doc.FinishBody(doc.m_sections.back(), bodyStart, size, clean);
   return doc;
 }
 
+void IniDocument::FinishBody(Section& section, size_t from, size_t to, bool clean) {
+  if (from >= to) return;
+  const char* base = m_file->data();
+  if (clean && to - from <= 0xFFFFFFFFu) {
+    section.raw = true;
+    section.body = base + from;
+    section.bodyLength = static_cast<uint32_t>(to - from);
+    m_bytes += to - from;
+    return;
+  }
+  ForEachBodyLine(base + from, base + to,
+                  [&](const char* text, size_t length, bool ended) { AddBodyLine(section, text, length, ended); });
+}
+
+template <typename Fn>
+void IniDocument::ForEachBodyLine(const char* body, const char* end, Fn fn) const {
+  const std::string_view lineEnd = m_lineEnd;
+  for (const char* start = body; start < end;) {
+    const void* found = std::memchr(start, '\n', static_cast<size_t>(end - start));
+    const char* stop = found ? static_cast<const char*>(found) : end;
+    size_t length = static_cast<size_t>(stop - start);
+    while (length > 0 && start[length - 1] == '\r') --length;
+    const bool ended = static_cast<size_t>(end - start) >= length + lineEnd.size() &&
+                       std::string_view(start + length, lineEnd.size()) == lineEnd;
+    fn(start, length, ended);
+    start = stop + 1;
+  }
+}
+
+void IniDocument::Materialize(Section& section) {
+  if (!section.raw) return;
+  const char* body = section.body;
+  section.raw = false;
+  section.body = nullptr;
+  m_bytes -= section.bodyLength;
+  const uint32_t length = section.bodyLength;
+  section.bodyLength = 0;
+  ForEachBodyLine(body, body + length,
+                  [&](const char* text, size_t size, bool ended) { AddBodyLine(section, text, size, ended); });
+}
+
+bool IniDocument::FindInBody(const Section& section, std::string_view key, std::string_view& value) const {
+  if (!section.hasHeader) return false;  // (the lines before the first header hold no key)
+  bool found = false;
+  ForEachBodyLine(section.body, section.body + section.bodyLength, [&](const char* text, size_t length, bool) {
+    if (found || length > kMaxKeyLineLength) return;
+    const std::string_view line(text, length);
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::string_view name = Trim(line.substr(0, equals));
+    if (name.empty() || !EqualNoCase(name, key)) return;
+    value = Trim(line.substr(equals + 1));
+    found = true;
+  });
+  return found;
+}
+
 void IniDocument::NameSection(Section& section, const Line& header, size_t start, size_t length, uint32_t hash) {
-  section.name = header.text + start;
   section.nameStart = static_cast<uint32_t>(start);
   section.nameLength = static_cast<uint32_t>(length);
-  section.nameHasZero = std::memchr(section.name, '\0', length) != nullptr;
+  section.nameHasZero = std::memchr(header.text + start, '\0', length) != nullptr;
   section.nameHash = hash;
 }
 
@@ -369,8 +443,16 @@ void IniDocument::AddParsedLine(const char* text, size_t length, bool ended) {
     m_sections.push_back(std::move(section));
     return;
   }
-  Section& section = m_sections.back();
-  if (trimmed.empty()) {
+  AddBodyLine(m_sections.back(), text, length, ended);
+}
+
+void IniDocument::AddBodyLine(Section& section, const char* text, size_t length, bool ended) {
+  const std::string_view line(text, length);
+  Line entry;
+  entry.text = text;
+  entry.length = length;
+  entry.ended = ended;
+  if (Trim(line).empty()) {
     AppendToSection(section, AddLine(entry), false);
     return;
   }
@@ -458,7 +540,7 @@ void IniDocument::ForEachPiece(Emit emit) const {
   const size_t endSize = m_lineEnd.size();
   const char* runStart = nullptr;
   const char* runEnd = nullptr;
-  for (const Section& section : m_sections)
+  for (const Section& section : m_sections) {
     for (uint32_t i = section.first; i != kNone;) {
       const Line& line = LineAt(i);
       i = line.next;
@@ -476,6 +558,16 @@ void IniDocument::ForEachPiece(Emit emit) const {
         emit(m_lineEnd);
       }
     }
+    // A body kept whole follows its header.
+    if (!section.raw) continue;
+    if (section.body == runEnd) {
+      runEnd += section.bodyLength;
+      continue;
+    }
+    if (runStart != runEnd) emit(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)));
+    runStart = section.body;
+    runEnd = section.body + section.bodyLength;
+  }
   if (runStart != runEnd) emit(std::string_view(runStart, static_cast<size_t>(runEnd - runStart)));
 }
 
@@ -504,7 +596,16 @@ bool IniDocument::HasSection(std::string_view section) const { return FindSectio
 
 size_t IniDocument::KeyCount() const {
   size_t count = 0;
-  for (const Section& section : m_sections) count += section.keyCount;
+  for (const Section& section : m_sections) {
+    count += section.keyCount;
+    if (!section.raw || !section.hasHeader) continue;
+    ForEachBodyLine(section.body, section.body + section.bodyLength, [&](const char* text, size_t length, bool) {
+      const std::string_view line(text, length);
+      const size_t equals = line.find('=');
+      if (length <= kMaxKeyLineLength && equals != std::string_view::npos && !Trim(line.substr(0, equals)).empty())
+        ++count;
+    });
+  }
   return count;
 }
 
@@ -512,6 +613,13 @@ bool IniDocument::Find(std::string_view section, std::string_view key, std::stri
   const Section* found = FindSection(Trim(section));
   if (!found) return false;
   const std::string_view name = Trim(key);
+  if (found->raw) {
+    // A short body is read where it lies; a long one gets its lines and an
+    // index of its keys, so that reading all its keys does not read it
+    // again for each.
+    if (found->bodyLength <= kRawScanLimit) return FindInBody(*found, name, value);
+    const_cast<IniDocument*>(this)->Materialize(const_cast<Section&>(*found));
+  }
   const Line* line = FindKey(*found, name, KeyHash(name));
   if (!line) return false;
   value = ValueOf(*line);
@@ -561,7 +669,7 @@ bool IniDocument::Set(const char* section, const char* key, const char* value, b
     Section& last = m_sections[m_lastWritten];
     // (strncmp reads section no further than its end; a name without a zero
     // byte that compares equal leaves section[length] inside it.)
-    if (!last.nameHasZero && std::strncmp(section, last.name, last.nameLength) == 0 &&
+    if (!last.nameHasZero && std::strncmp(section, NameOf(last).data(), last.nameLength) == 0 &&
         section[last.nameLength] == '\0') {
       known = &last;
       sectionName = NameOf(last);
@@ -607,6 +715,7 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
     if (!section) {
       // A blank line between sections keeps the file readable by people.
       Section& last = LastSection();
+      Materialize(last);  // (the blank line goes after its last line)
       const bool fileEmpty = &last == &m_sections.front() && last.first == kNone;
       if (!fileEmpty && last.trailing == 0) {
         Line blank;
@@ -634,6 +743,13 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
       section = &m_sections.back();
     }
     m_lastWritten = static_cast<uint32_t>(section - m_sections.data());
+  }
+  if (section->raw) {
+    // A save writes every key of a file again, most of them as they are: a
+    // short body is taken apart only when a write changes it.
+    std::string_view current;
+    if (section->bodyLength <= kRawScanLimit && FindInBody(*section, keyName, current) && current == value) return true;
+    Materialize(*section);
   }
   // (A key whose bit is clear is not in the section: a write that adds a key
   // does not scan.)
@@ -690,7 +806,7 @@ void IniDocument::CompactIfWasteful() {
   if (m_wasted < (1u << 20) || m_wasted < m_bytes) return;
   std::unique_ptr<char[]> text(new char[m_bytes]);
   char* out = text.get();
-  for (Section& section : m_sections)
+  for (Section& section : m_sections) {
     for (uint32_t i = section.first; i != kNone; i = LineAt(i).next) {
       Line& line = LineAt(i);
       std::memcpy(out, line.text, line.length);
@@ -699,9 +815,12 @@ void IniDocument::CompactIfWasteful() {
       line.ended = 1;
       out += line.length + m_lineEnd.size();
     }
-  for (Section& section : m_sections)
-    if (section.hasHeader && !section.removed)
-      NameSection(section, LineAt(section.first), section.nameStart, section.nameLength, section.nameHash);
+    if (section.raw) {
+      std::memcpy(out, section.body, section.bodyLength);
+      section.body = out;
+      out += section.bodyLength;
+    }
+  }
   m_file.reset();
   m_textBlocks.clear();
   m_textChunks.clear();
@@ -734,6 +853,13 @@ IniDocument::Section& IniDocument::LastSection() {
 }
 
 void IniDocument::ClearLines(Section& section) {
+  if (section.raw) {
+    m_bytes -= section.bodyLength;
+    m_wasted += section.bodyLength;
+    section.raw = false;
+    section.body = nullptr;
+    section.bodyLength = 0;
+  }
   uint32_t keep = section.hasHeader ? section.first : kNone;
   for (uint32_t i = keep == kNone ? section.first : LineAt(keep).next; i != kNone;) {
     const Line& line = LineAt(i);
@@ -754,6 +880,7 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key, bool
   const std::string_view sectionName = Trim(section);
   Section* found = FindSection(sectionName, KeyHash(sectionName));
   if (!found) return false;
+  Materialize(*found);
   const std::string_view keyName = Trim(key);
   const uint32_t hash = KeyHash(keyName);
   uint32_t before = kNone;
@@ -826,6 +953,11 @@ bool IniDocument::SectionLines(std::string_view section, std::vector<std::string
     const std::string_view text = Trim(Text(LineAt(i)));
     if (!text.empty()) lines.push_back(text);
   }
+  if (found->raw)
+    ForEachBodyLine(found->body, found->body + found->bodyLength, [&](const char* text, size_t length, bool) {
+      if (const std::string_view trimmed = Trim(std::string_view(text, length)); !trimmed.empty())
+        lines.push_back(trimmed);
+    });
   return true;
 }
 

@@ -15,19 +15,23 @@
 // files are taken as the bytes they hold.
 //
 // Storage.  The text of the lines is never copied per line: the file's
-// content stays as it was read, and the lines that writes add go into an
-// arena of chunks that never move, each line followed by the document's line
-// end.  Lines live in blocks, in the order they were made; each section links
-// its own lines in file order, so a key added to an earlier section moves
-// nothing.  A line keeps only where its text is, its length and the hash of
-// its key: the key and value are found again in the text when a lookup needs
-// them.  Sections are found through a hash index of their names, and a
-// section with many keys gets a hash index of its keys.  A save writes runs
-// of lines that follow each other in memory (untouched lines of the file,
-// lines added in a row) in one piece each.  The blocks of lines and the
-// chunks of text of a document that is dropped are kept for the next one (up
-// to a few megabytes): memory the process touched once costs nothing to use
-// again, while fresh pages cost a page fault each.
+// content stays as it was read, and a section's lines are not even taken
+// apart until a write changes them (or the section is large enough to want
+// an index of its keys): a lookup in such a section reads its lines where
+// they lie, and a save writes its body in one piece.  A file of many small
+// sections is so kept in little more than its own size.  The lines that
+// writes add go into an arena of chunks that never move, each line followed
+// by the document's line end.  Lines live in blocks, in the order they were
+// made; each section links its own lines in file order, so a key added to an
+// earlier section moves nothing.  A line keeps only where its text is, its
+// length and the hash of its key: the key and value are found again in the
+// text when a lookup needs them.  Sections are found through a hash index of
+// their names, and a section with many keys gets a hash index of its keys.  A
+// save writes runs of lines that follow each other in memory (untouched
+// lines of the file, bodies, lines added in a row) in one piece each.  The
+// blocks of lines and the chunks of text of a document that is dropped are
+// kept for the next one (up to a few megabytes): memory the process touched
+// once costs nothing to use again, while fresh pages cost a page fault each.
 #pragma once
 
 #include <cstdint>
@@ -153,8 +157,10 @@ class IniDocument {
     uint32_t last = kNone;
     uint32_t lastContent = kNone;  // the last line that is not a trailing blank line
     uint32_t trailing = 0;         // blank lines after lastContent
-    const char* name = nullptr;    // the name, in the header line (none before the first header)
-    uint32_t nameStart = 0;        // (where in the header line)
+    // A body not taken apart yet: the section's lines after its header, as
+    // the file holds them (each followed by the document's line end).
+    const char* body = nullptr;
+    uint32_t nameStart = 0;        // the name: where in the header line
     uint32_t nameLength = 0;
     uint32_t nameHash = 0;         // KeyHash of the name
     uint32_t keyCount = 0;         // (a document has fewer lines than 2^32)
@@ -164,10 +170,12 @@ class IniDocument {
     // Key -> line, first occurrence; built once the section holds more keys
     // than a short scan handles well.
     std::unique_ptr<NameIndex> keyIndex;
+    uint32_t bodyLength = 0;
     bool nameHasZero = false;      // a zero byte inside the name
     bool hasHeader = false;
     bool removed = false;          // deleted: no lines, and no longer in the index
-    // (64 bytes: a file of many small sections holds hundreds of thousands.)
+    bool raw = false;              // its lines are still its body
+    // (72 bytes: a file of many small sections holds hundreds of thousands.)
   };
 
   // A block of memory of kBlockBytes taken from (and given back to) the
@@ -201,7 +209,7 @@ class IniDocument {
   static std::string_view KeyOf(const Line& line);
   static std::string_view ValueOf(const Line& line);
   std::string_view NameOf(const Section& section) const {
-    return std::string_view(section.name, section.nameLength);
+    return std::string_view(LineAt(section.first).text + section.nameStart, section.nameLength);
   }
   static uint32_t KeyHash(std::string_view key);
   static uint64_t KeyBit(uint32_t hash) { return uint64_t{1} << ((hash * 0x9E3779B1u) >> 26); }
@@ -225,6 +233,21 @@ class IniDocument {
   void ForEachPiece(Emit emit) const;
   static void NameSection(Section& section, const Line& header, size_t start, size_t length, uint32_t hash);
   void AddParsedLine(const char* text, size_t length, bool ended);
+  // Adds a line that is not a header to the end of section.
+  void AddBodyLine(Section& section, const char* text, size_t length, bool ended);
+  // The lines of a section's body, from body to end, as the parse takes
+  // them apart: fn(text, length without the line end, ended).
+  template <typename Fn>
+  void ForEachBodyLine(const char* body, const char* end, Fn fn) const;
+  // Ends the section whose body runs from..to in the file: kept whole when
+  // every line of it is followed by the document's line end, taken apart
+  // into lines otherwise.
+  void FinishBody(Section& section, size_t from, size_t to, bool clean);
+  // Takes a section's body apart into lines (for a change, or for the key
+  // index of a large section).
+  void Materialize(Section& section);
+  // The value of key in a body not taken apart; false when missing.
+  bool FindInBody(const Section& section, std::string_view key, std::string_view& value) const;
   // Set with the names and value cleaned; section is the section named, when
   // already known (else sectionHash is the name's KeyHash), and keyHash the
   // key's KeyHash.
