@@ -54,25 +54,6 @@ bool WriteAll(int fd, const std::string_view* pieces, size_t count) {
   return true;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-  bool Close() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int m_fd;
-};
-
 // Read-only as Windows sees a read-only file: no write permission in the
 // mode at all, whoever asks; otherwise what the caller may write.
 bool Writable(const struct stat& info, const std::string& path) {
@@ -156,7 +137,7 @@ bool Finish(int fd, FileStamp* written) {
 // Writes the content into the regular file itself.
 bool WriteInPlace(const std::string& path, const std::string_view* pieces, size_t count, FileStamp* written,
                   const CopyAttributes* copy) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
   if (fd.get() < 0) return false;
   off_t size = 0;
   for (size_t i = 0; i < count; ++i) size += static_cast<off_t>(pieces[i].size());
@@ -167,10 +148,7 @@ bool WriteInPlace(const std::string& path, const std::string_view* pieces, size_
   return fd.Close();
 }
 
-void SyncFolder(const std::string& path) {
-  Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) ::fsync(folder.get());
-}
+
 
 }  // namespace
 
@@ -193,6 +171,11 @@ bool MayReplace(const std::string& target, struct stat& existing, bool& exists) 
     return false;
   }
   return true;
+}
+
+void SyncFolder(const std::string& path) {
+  FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) ::fsync(folder.get());
 }
 
 std::string ResolveLinks(const std::string& path) {
@@ -270,7 +253,7 @@ bool WriteOutput(const std::string& path, std::string_view content) {
     }
     // (Opened by the name given: /dev/stdout and the like lead through
     // links that only the system can follow.)
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) return false;
     return WriteAll(fd.get(), &content, 1) && fd.Close();
   }

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvane {
 struct FileStamp;
@@ -31,12 +32,37 @@ struct FileStamp;
 
 namespace corvane::posix {
 
+// An open file descriptor, closed with the object.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  ~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return m_fd; }
+  // Closes now and reports whether the close succeeded (a failed close can
+  // mean lost data on some file systems).
+  bool Close() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int m_fd;
+};
+
+
 // The file that path names after following symbolic links, or the empty
 // text (errno ELOOP) for a chain of more than 40 links.
 std::string ResolveLinks(const std::string& path);
 
 // The folder of a path ("." for a bare name).
 std::string FolderOf(const std::string& path);
+// Makes the folder's entries of path durable (fsync of the folder).
+void SyncFolder(const std::string& path);
 
 // Whether the file target (links resolved) may be replaced: true when it
 // does not exist or is a regular file the caller may write that is not

@@ -67,27 +67,6 @@ bool CopyContent(int in, int out) {
   }
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : m_fd(fd) {}
-  ~FileDescriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return m_fd; }
-  // Closes now and reports whether the close succeeded (a failed close can
-  // mean lost data on some file systems).
-  bool Close() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int m_fd;
-};
-
 }  // namespace
 
 DWORD GetFileAttributesA(LPCSTR path) {
@@ -110,7 +89,7 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES /*security*/) {
 
 BOOL CopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists) {
   if (!source || !*source || !target || !*target) return FALSE;
-  FileDescriptor in(::open(source, O_RDONLY | O_CLOEXEC));
+  posix::FileDescriptor in(::open(source, O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return FALSE;
   struct stat info;
   if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FALSE;
@@ -144,9 +123,7 @@ BOOL CopyFileA(LPCSTR source, LPCSTR target, BOOL failIfExists) {
   }
   if (!ok) return FALSE;
 
-  // Make the new directory entry itself durable.
-  FileDescriptor folder(::open(posix::FolderOf(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) ::fsync(folder.get());
+  posix::SyncFolder(targetPath);  // (the new directory entry made durable)
   return TRUE;
 }
 
