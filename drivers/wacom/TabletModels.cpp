@@ -189,6 +189,21 @@ const TabletModel* TabletDatabase::MatchDevice(const AttachedDevice& device, std
   return nullptr;
 }
 
+bool AttachedDeviceFrom(udev_device* device, AttachedDevice& attached) {
+  const char* node = udev_device_get_devnode(device);
+  // The input device above the event node holds the name and the ids.
+  udev_device* input = udev_device_get_parent_with_subsystem_devtype(device, "input", nullptr);
+  if (!node || std::strncmp(node, "/dev/input/event", 16) != 0 || !input) return false;
+  attached.node = node;
+  attached.name = Text(udev_device_get_sysattr_value(input, "name"));
+  attached.bus = BusFromKernel(HexAttribute(input, "id/bustype"));
+  attached.vendor = HexAttribute(input, "id/vendor");
+  attached.product = HexAttribute(input, "id/product");
+  const char* pad = udev_device_get_property_value(device, "ID_INPUT_TABLET_PAD");
+  attached.pad = pad && std::strcmp(pad, "1") == 0;
+  return true;
+}
+
 std::vector<AttachedDevice> ListAttachedTablets() {
   std::vector<AttachedDevice> found;
   udev* context = udev_new();
@@ -204,20 +219,8 @@ std::vector<AttachedDevice> ListAttachedTablets() {
          entry = udev_list_entry_get_next(entry)) {
       udev_device* device = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
       if (!device) continue;
-      const char* node = udev_device_get_devnode(device);
-      // The input device above the event node holds the name and the ids.
-      udev_device* input = udev_device_get_parent_with_subsystem_devtype(device, "input", nullptr);
-      if (node && std::strncmp(node, "/dev/input/event", 16) == 0 && input) {
-        AttachedDevice attached;
-        attached.node = node;
-        attached.name = Text(udev_device_get_sysattr_value(input, "name"));
-        attached.bus = BusFromKernel(HexAttribute(input, "id/bustype"));
-        attached.vendor = HexAttribute(input, "id/vendor");
-        attached.product = HexAttribute(input, "id/product");
-        const char* pad = udev_device_get_property_value(device, "ID_INPUT_TABLET_PAD");
-        attached.pad = pad && std::strcmp(pad, "1") == 0;
-        found.push_back(std::move(attached));
-      }
+      AttachedDevice attached;
+      if (AttachedDeviceFrom(device, attached)) found.push_back(std::move(attached));
       udev_device_unref(device);
     }
     udev_enumerate_unref(enumerate);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+struct udev_device;
+
 namespace corvane::tablet {
 
 // libwacom's bus numbering (WacomBusType).
@@ -97,6 +99,11 @@ class TabletDatabase {
  private:
   std::vector<TabletModel> m_models;
 };
+
+// The event device that udev describes (an event node under /dev/input),
+// with the name and ids of the input device above it; false for anything
+// else.
+bool AttachedDeviceFrom(udev_device* device, AttachedDevice& attached);
 
 // The tablets attached now, as udev lists them: pads first, then the pens'
 // devices, each in device order.  Empty when udev is not there.

@@ -1,5 +1,6 @@
 #include "macros/MacroAction.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -314,6 +315,15 @@ void CMacroAction::StartPlayback(HWND window) {
   thread->ResumeThread();
 }
 
+namespace {
+std::atomic<bool> g_playbacksStopped{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from signal handlers");
+}  // namespace
+
+void CMacroAction::StopAllPlaybacks() { g_playbacksStopped.store(true); }
+
+bool CMacroAction::PlaybacksStopped() { return g_playbacksStopped.load(); }
+
 UINT CMacroAction::PlaybackThread(LPVOID param) {
   auto* macro = static_cast<CMacroAction*>(param);
   UINT played = 0;
@@ -322,6 +332,7 @@ UINT CMacroAction::PlaybackThread(LPVOID param) {
     try {
       for (int i = 0; i < count; ++i) {
         Sleep(kMacroActionPause);
+        if (PlaybacksStopped()) break;
         if (CAction* action = macro->ActionAt(i)) action->Execute(macro->m_hTargetWnd);
         // No action leaves a key down on purpose: whatever a failed one
         // left is released before the next one plays.

@@ -76,6 +76,13 @@ class CMacroAction : public CContainer {
   // True while no playback runs.
   bool IsIdle() const;
 
+  // Asks every playback of the process to end before its next action, for
+  // a host that is ending (the tablet daemon on SIGTERM): a macro is cut
+  // between actions, never in the middle of one.  It cannot be taken back.
+  // Safe to call from a signal handler.
+  static void StopAllPlaybacks();
+  static bool PlaybacksStopped();
+
   int m_nID = -1;
   // The playback thread while one runs, else null.  Written by the thread
   // that starts a playback and by the playback thread as it ends; read it

@@ -17,6 +17,9 @@ int RunDialog(const Words& words);
 int RunRender(const Words& words);
 int RunHit(const Words& words);
 int RunTablets(const Words& words);
+// The tablet daemon and its client (Linux).
+int RunListen(const Words& words);
+int RunPress(const Words& words);
 
 // Surface files (.tmt, letter case ignored) are shown by ShowSurface; with
 // tablet set, path names a tablet model instead (see ChooseTablet).

@@ -1,51 +1,9 @@
 // corvane: a command-line host over the Corvane library.
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <iostream>
 #include <string>
 
 #include "Commands.h"
-
-namespace corvane::cli {
-
-std::string SampleTemplates() {
-  if (const char* sample = std::getenv("CORVANE_SAMPLE")) return std::string(sample) + "/templates";
-  return std::string(CORVANE_SAMPLE_DIR) + "/templates";
-}
-
-int Fail(int code, const std::string& message) {
-  std::cerr << "corvane: " << message << "\n";
-  return code;
-}
-
-bool CheckReadable(const std::string& path, std::string& error) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  char buffer[64 * 1024];
-  while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
-  }
-  const int cause = errno;
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) error = "cannot read " + path + ": " + std::strerror(cause ? cause : EIO);
-  return !failed;
-}
-
-bool CheckListable(const std::string& path, std::string& error) {
-  std::error_code listing;
-  std::filesystem::directory_iterator entries(path, listing);
-  if (listing) error = "cannot read the folder " + path + ": " + listing.message();
-  return !listing;
-}
-
-}  // namespace corvane::cli
 
 namespace {
 
@@ -69,6 +27,12 @@ const char* kHelp =
     "                                  the tablet models the tablet driver knows;\n"
     "                                  show, render and hit take --tablet MODEL\n"
     "                                  in place of a surface file\n"
+#if !defined(_WIN32)
+    "  listen [FOLDER] [--x-device NAME]\n"
+    "                                  the tablet daemon: plays the pressed key's\n"
+    "                                  macro for the program in front\n"
+    "  press KEY [--app EXE]           press a key through the running daemon\n"
+#endif
     "show and play without PATH use the bundled sample.  corvane COMMAND --help\n"
     "(or -h) tells more.\n";
 
@@ -85,6 +49,10 @@ const Command kCommands[] = {
     {"render", corvane::cli::RunRender},
     {"hit", corvane::cli::RunHit},
     {"tablets", corvane::cli::RunTablets},
+#if !defined(_WIN32)
+    {"listen", corvane::cli::RunListen},
+    {"press", corvane::cli::RunPress},
+#endif
 };
 
 }  // namespace

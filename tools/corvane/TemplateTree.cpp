@@ -19,8 +19,6 @@
 
 namespace corvane::cli {
 
-namespace {
-
 // The library keeps a file it read parsed, for the next read; once a
 // template is read whole, its objects are all the host needs.  The memory
 // goes back to the system at once.
@@ -30,8 +28,6 @@ void ForgetParsedFiles() {
   malloc_trim(0);
 #endif
 }
-
-}  // namespace
 
 std::string FileNamePart(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
@@ -112,11 +108,9 @@ bool TemplateTree::Load(const std::string& path, std::string& error, bool keepPa
     if (!keepParsed) ForgetParsedFiles();
     const std::vector<std::string> files = FolderFiles(path);
     const int count = ACTGetCount(m_root);
-    for (int i = 0; i < count; ++i) {
-      TemplateInfo info;
-      Describe(ACTGetAt(m_root, i), i < static_cast<int>(files.size()) ? files[static_cast<size_t>(i)] : "", info);
-      m_templates.push_back(std::move(info));
-    }
+    for (int i = 0; i < count; ++i)
+      m_templates.push_back(
+          DescribeTemplate(ACTGetAt(m_root, i), i < static_cast<int>(files.size()) ? files[static_cast<size_t>(i)] : ""));
     return true;
   }
   if (!fs::is_regular_file(path, fsError)) {
@@ -131,13 +125,12 @@ bool TemplateTree::Load(const std::string& path, std::string& error, bool keepPa
   }
   ACTReadContainer(m_root, path.c_str());
   if (!keepParsed) ForgetParsedFiles();
-  TemplateInfo info;
-  Describe(m_root, path, info);
-  m_templates.push_back(std::move(info));
+  m_templates.push_back(DescribeTemplate(m_root, path));
   return true;
 }
 
-void TemplateTree::Describe(void* handle, const std::string& file, TemplateInfo& info) {
+TemplateInfo DescribeTemplate(void* handle, const std::string& file) {
+  TemplateInfo info;
   info.handle = handle;
   info.file = file;
   // The names as the template read them (the same as the profile functions
@@ -161,12 +154,38 @@ void TemplateTree::Describe(void* handle, const std::string& file, TemplateInfo&
     macro.actionCount = ACTGetCount(macro.handle);
     info.macros.push_back(std::move(macro));
   }
+  return info;
+}
+
+const TemplateInfo& ChooseTemplate(const std::vector<TemplateInfo>& templates,
+                                   const ApplicationIdentity& application) {
+  for (const TemplateInfo& info : templates)
+    if (TemplateMatchesApplication(info.exe, info.windowClass, application)) return info;
+  return templates.front();
 }
 
 const TemplateInfo& TemplateTree::Choose(const ApplicationIdentity& application) const {
-  for (const TemplateInfo& info : m_templates)
-    if (TemplateMatchesApplication(info.exe, info.windowClass, application)) return info;
-  return m_templates.front();
+  return ChooseTemplate(m_templates, application);
+}
+
+MacroChoice ChooseMacroFor(const std::vector<TemplateInfo>& templates, const ApplicationIdentity& application,
+                           long long key) {
+  MacroChoice choice;
+  if (templates.empty()) return choice;
+  choice.chosen = &ChooseTemplate(templates, application);
+  // A template plays the first macro with the key (the library's rule).
+  const auto find = [&](const TemplateInfo& info) -> const MacroInfo* {
+    for (const MacroInfo& macro : info.macros)
+      if (macro.id == key) return &macro;
+    return nullptr;
+  };
+  for (const TemplateInfo* info : {choice.chosen, &templates.front()})
+    if (const MacroInfo* macro = find(*info)) {
+      choice.owner = info;
+      choice.macro = macro;
+      break;
+    }
+  return choice;
 }
 
 }  // namespace corvane::cli

@@ -57,13 +57,37 @@ class TemplateTree {
   static std::vector<std::string> FolderFiles(const std::string& folder);
 
  private:
-  void Describe(void* handle, const std::string& file, TemplateInfo& info);
-
   void* m_root = nullptr;
   bool m_folder = false;
   std::string m_path;
   std::vector<TemplateInfo> m_templates;
 };
+
+// What a template holds (its handle, the names of its file, its macros and
+// how many actions each has), read through the exported functions.
+TemplateInfo DescribeTemplate(void* handle, const std::string& file);
+
+// Lets go of the library's parsed copies of the files it has read, once
+// the templates read from them are all a host needs.
+void ForgetParsedFiles();
+
+// The template for an application among templates loaded from a folder
+// (the base first; not empty): the first one whose ExeName or ClassName is
+// one of the application's names, else the base.
+const TemplateInfo& ChooseTemplate(const std::vector<TemplateInfo>& templates,
+                                   const ApplicationIdentity& application);
+
+// The macro a key plays for an application: the key's macro in the
+// application's template; when that template has none, the base template's
+// (the base holds what every application shares).  macro is null when
+// neither has one.
+struct MacroChoice {
+  const TemplateInfo* chosen = nullptr;  // the application's template
+  const TemplateInfo* owner = nullptr;   // the template whose macro plays
+  const MacroInfo* macro = nullptr;
+};
+MacroChoice ChooseMacroFor(const std::vector<TemplateInfo>& templates, const ApplicationIdentity& application,
+                           long long key);
 
 // The actions of a macro or any other action list (a hot cell), read
 // through the library's list view: type name, list alias, description.

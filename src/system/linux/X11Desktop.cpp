@@ -24,6 +24,7 @@
 #include "system/GlobalMemory.h"
 #include "system/linux/DesktopServices.h"
 #include "system/linux/X11Clipboard.h"
+#include "system/linux/X11Held.h"
 #include "system/linux/X11Keymap.h"
 #include "system/linux/X11Util.h"
 
@@ -549,40 +550,7 @@ struct X11Desktop::State {
   }
 
   // ---- The XTEST devices' state, through the X Input extension
-  std::vector<int> ServerHeld(bool buttons) {
-    std::vector<int> codes;
-    if (!hasInput) return codes;
-    auto devices = Take(xcb_input_list_input_devices_reply(c(), xcb_input_list_input_devices(c()), nullptr));
-    if (!devices) return codes;
-    const xcb_input_device_info_t* info = xcb_input_list_input_devices_devices(devices.get());
-    xcb_str_iterator_t name = xcb_input_list_input_devices_names_iterator(devices.get());
-    const char* wanted = buttons ? "Virtual core XTEST pointer" : "Virtual core XTEST keyboard";
-    for (int i = 0; name.rem; ++i, xcb_str_next(&name)) {
-      const std::string text(xcb_str_name(name.data), xcb_str_name_length(name.data));
-      if (text != wanted) continue;
-      auto state = Take(xcb_input_query_device_state_reply(
-          c(), xcb_input_query_device_state(c(), info[i].device_id), nullptr));
-      if (!state) return codes;
-      for (auto it = xcb_input_query_device_state_classes_iterator(state.get()); it.rem;
-           xcb_input_input_state_next(&it)) {
-        const std::uint8_t* bits = nullptr;
-        int count = 0;
-        if (!buttons && it.data->class_id == XCB_INPUT_INPUT_CLASS_KEY) {
-          const auto* keys = reinterpret_cast<const xcb_input_key_state_t*>(it.data);
-          bits = keys->keys;
-          count = 256;
-        } else if (buttons && it.data->class_id == XCB_INPUT_INPUT_CLASS_BUTTON) {
-          const auto* pressed = reinterpret_cast<const xcb_input_button_state_t*>(it.data);
-          bits = pressed->buttons;
-          count = std::min(256, static_cast<int>(pressed->num_buttons) + 1);
-        }
-        for (int code = 1; bits && code < count; ++code)
-          if (bits[code / 8] & (1u << (code % 8))) codes.push_back(code);
-      }
-      return codes;
-    }
-    return codes;
-  }
+  std::vector<int> ServerHeld(bool buttons) { return hasInput ? x11::XTestHeld(c(), buttons) : std::vector<int>{}; }
 };
 
 X11Desktop::X11Desktop() : m(std::make_unique<State>()) {}
@@ -623,14 +591,9 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* display, std::string& p
 
   // What a process killed while it played (SIGKILL cannot be caught) left
   // down on the server's XTEST devices is released now.
-  std::vector<State::Held> stuck;
-  for (int keycode : s.ServerHeld(false)) stuck.push_back({false, keycode, {}});
-  for (int button : s.ServerHeld(true)) stuck.push_back({true, button, {}});
-  if (!stuck.empty()) {
-    s.Release(stuck);
-    ReportDesktopProblem("released " + std::to_string(stuck.size()) +
+  if (const int stuck = s.hasInput ? x11::ReleaseXTestHeld(s.c()) : 0)
+    ReportDesktopProblem("released " + std::to_string(stuck) +
                          " key(s) or button(s) that an ended process had left down on this display");
-  }
 
   InstallSignalRelease();
   std::lock_guard lock(g_registryMutex);

@@ -1,0 +1,49 @@
+// The helpers the subcommands share (Commands.h).
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "Commands.h"
+
+namespace corvane::cli {
+
+std::string SampleTemplates() {
+  if (const char* sample = std::getenv("CORVANE_SAMPLE")) return std::string(sample) + "/templates";
+  return std::string(CORVANE_SAMPLE_DIR) + "/templates";
+}
+
+int Fail(int code, const std::string& message) {
+  std::cerr << "corvane: " << message << "\n";
+  return code;
+}
+
+bool CheckReadable(const std::string& path, std::string& error) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  char buffer[64 * 1024];
+  while (std::fread(buffer, 1, sizeof buffer, file) == sizeof buffer) {
+  }
+  const int cause = errno;
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) error = "cannot read " + path + ": " + std::strerror(cause ? cause : EIO);
+  return !failed;
+}
+
+bool CheckListable(const std::string& path, std::string& error) {
+  std::error_code listing;
+  std::filesystem::directory_iterator entries(path, listing);
+  if (listing) error = "cannot read the folder " + path + ": " + listing.message();
+  return !listing;
+}
+
+}  // namespace corvane::cli
