@@ -38,6 +38,8 @@
 #include "Player.h"
 #include "TemplateFolder.h"
 #include "XDisplaySource.h"
+#include "system/Desktop.h"
+#include "system/RecordingDesktop.h"
 
 #if defined(CORVANE_HAVE_TABLET_MODELS)
 #include "PadSource.h"
@@ -411,6 +413,15 @@ int RunListen(const Words& words) {
                        ": stop that one first (systemctl --user stop corvane, or kill " +
                        (other > 0 ? std::to_string(other) : std::string("it")) + ")");
   }
+
+  // The daemon itself drives no desktop (its players do, each in a process
+  // of its own): what the library asks of one here, while it reads and
+  // lists templates, goes to a recorder.  The platform's desktop, made on
+  // first use, would start threads in the process the players are forked
+  // from.
+  RecordingDesktop quiet;
+  quiet.SetRecordLimit(64);
+  ScopedDesktopBackend noDesktop(quiet);
 
   // The signals come through a descriptor; the players set their own.
   sigset_t handled;
