@@ -36,6 +36,16 @@ shown=$(env -u CORVANE_TABLET_DRIVER XDG_CONFIG_HOME="$settings" CORVANE_REGISTR
   "$prefix.moved/bin/corvane" show --tablet PTH-660 | head -1)
 [[ "$shown" == "surface tablet Wacom Intuos Pro M (PTH-660): 9 cells" ]] || { echo "installed corvane: $shown"; exit 1; }
 mv "$prefix.moved" "$prefix"
+# corvane listen's user service: installed where the user's service manager
+# looks, starting the installed program, and a unit systemd reads without
+# complaint.
+unit="$prefix/lib/systemd/user/corvane.service"
+[[ -f $unit ]] || { echo "the user service is not installed at $unit"; exit 1; }
+grep -qx "ExecStart=$prefix/bin/corvane listen" "$unit" || { echo "$unit: wrong ExecStart"; grep Exec "$unit"; exit 1; }
+[[ -f $prefix/share/doc/corvane/listen.md ]] || { echo "docs/listen.md is not installed"; exit 1; }
+runtime=$(mktemp -d)
+XDG_RUNTIME_DIR=$runtime systemd-analyze verify --user "$unit" || { rm -rf "$runtime"; echo "$unit does not verify"; exit 1; }
+rm -rf "$runtime"
 # Only the 38 exports may be visible in the shared library.
 exported=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TW]/ {print $3}' | c++filt | grep -c '^ACT' || true)
 others=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TWBDVR]/ {print $3}' | c++filt | grep -v '^ACT' | grep -v '^_init$\|^_fini$' | grep -v '^_edata\|^_end\|^__bss_start' || true)

@@ -97,6 +97,8 @@ TEST(Cli, ErrorsAreOneLineWithAnExitCode) {
   };
   const Case cases[] = {
       {"play --key 99", 1, "corvane: template \"Base\" (base.tmp) has no macro 99\n"},
+      {"play --key 99 --app WINWORD.EXE", 1,
+       "corvane: template \"Writer\" (writer.tmp) has no macro 99, nor has the base template\n"},
       {"play --app WINWORD.EXE", 2, "corvane: play needs --key ID (see corvane play --help)\n"},
       {"play --key x", 2, "corvane: option --key wants a whole number from -2147483648 to 2147483647, not \"x\"\n"},
       {"show /no/such/file.tmp", 1, "corvane: no such file or folder: /no/such/file.tmp\n"},

@@ -32,7 +32,8 @@ const char* kPlayHelp =
     "Loads a template file or folder, picks the template for the application EXE\n"
     "(compared by file name, without letter case and \".exe\"; without --app, the\n"
     "application of the window in front; the base template when none matches)\n"
-    "and plays its macro with identifier ID.\n"
+    "and plays its macro with identifier ID (the base template's when that\n"
+    "template has none).\n"
 #if defined(_WIN32)
     "Without --dry-run the macro plays for real into the foreground window, and\n"
     "the command returns when it has ended.\n"
@@ -54,8 +55,10 @@ const char* kPlayHelp =
     "  --time \"YYYY-MM-DD HH:MM:SS\"   the local time (default: the real one)\n"
     "  --sound-ms N        length of a synchronous sound (default 1000)\n";
 
-// Loads the templates and picks the one for --app; false (after printing the
-// error) when the path cannot be read or the template has no such macro.
+// Loads the templates and picks the macro of key for --app: the one of the
+// program's template, else the base template's (as the tablet daemon
+// does); chosen is the template that plays it.  False (after printing the
+// error) when the path cannot be read or neither template has the macro.
 // Without --app, front (when given) is the application in front.
 bool ChooseMacro(const Arguments& args, long long key, TemplateTree& tree, const TemplateInfo*& chosen,
                  int& status, const ApplicationIdentity* front = nullptr) {
@@ -67,14 +70,16 @@ bool ChooseMacro(const Arguments& args, long long key, TemplateTree& tree, const
   }
   ApplicationIdentity application;
   application.executable = args.Value("app").value_or("");
-  chosen = &tree.Choose(front && !args.Has("app") ? *front : application);
-  bool found = false;
-  for (const MacroInfo& macro : chosen->macros) found = found || macro.id == key;
-  if (!found) {
-    status = Fail(1, "template \"" + chosen->name + "\" (" + FileNamePart(chosen->file) + ") has no macro " +
-                         std::to_string(key));
+  const MacroChoice choice =
+      ChooseMacroFor(tree.Templates(), front && !args.Has("app") ? *front : application, key);
+  if (!choice.macro) {
+    const TemplateInfo& base = tree.Templates().front();
+    status = Fail(1, "template \"" + choice.chosen->name + "\" (" + FileNamePart(choice.chosen->file) +
+                         ") has no macro " + std::to_string(key) +
+                         (choice.chosen == &base ? std::string() : ", nor has the base template"));
     return false;
   }
+  chosen = choice.owner;
   return true;
 }
 
