@@ -39,6 +39,7 @@
 #include "TemplateFolder.h"
 #include "XDisplaySource.h"
 #include "system/Desktop.h"
+#include "system/DesktopMode.h"
 #include "system/RecordingDesktop.h"
 
 #if defined(CORVANE_HAVE_TABLET_MODELS)
@@ -177,8 +178,18 @@ void Daemon::Handle(InputEvent event) {
 void Daemon::Start(int key, Press press) {
   std::string error;
   std::unique_ptr<Player> player = Player::Start(key, press.event.app, m_templates.Templates(), error);
-  if (!player) return Answer(press, false, Head(key, press) + ": not played: " + error);
   Key& state = m_keys[key];
+  if (!player) {
+    Answer(press, false, Head(key, press) + ": not played: " + error);
+    if (state.waiting.empty()) {
+      m_keys.erase(key);
+      return;
+    }
+    // The presses that waited for this key are not left waiting for nothing.
+    Press next = std::move(state.waiting.front());
+    state.waiting.pop_front();
+    return Start(key, std::move(next));
+  }
   state.player = std::move(player);
   state.playing = std::move(press);
 }
@@ -226,6 +237,7 @@ void Daemon::Finish(int key, Key& state) {
     line += "; the desktop reported:";
     for (const std::string& problem : player.Problems()) line += " " + problem + ";";
     line.pop_back();
+    if (player.ProblemsLeftOut()) line += "; and " + std::to_string(player.ProblemsLeftOut()) + " more";
   }
   Answer(press, played, line);
   if (!player.Exited()) m_lingering.push_back(std::move(state.player));
@@ -399,6 +411,9 @@ int RunListen(const Words& words) {
     return 0;
   }
   if (args.Positional().size() > 1) return Fail(2, "listen takes one template folder (see corvane listen --help)");
+  if (!DefaultDesktopActs())
+    return Fail(1, "cannot start: the desktop is set to record (CORVANE_DESKTOP_BACKEND=record), and corvane listen "
+                   "only plays for real");
   const bool verbose = args.Has("verbose");
 
   // One daemon per user.

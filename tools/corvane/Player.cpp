@@ -189,7 +189,12 @@ void Player::Take(const std::string& line) {
     m_owner = fields[3];
     m_macro = fields[4];
   } else if (kind == "problem") {
-    m_problems.push_back(fields[1]);
+    // A macro of many failing actions reports as many problems: the log
+    // line keeps the first ones.
+    if (m_problems.size() < kMaxProblems)
+      m_problems.push_back(fields[1]);
+    else
+      ++m_problemsLeftOut;
   } else if (kind == "played" || kind == "stopped") {
     m_end = kind == "played" ? End::Played : End::Stopped;
     m_milliseconds = std::atoll(fields[1].c_str());

@@ -70,6 +70,9 @@ class Player {
   const std::string& Macro() const { return m_macro; }
   const std::string& Why() const { return m_why; }
   const std::vector<std::string>& Problems() const { return m_problems; }
+  // Problems beyond the first kMaxProblems, which are only counted.
+  std::size_t ProblemsLeftOut() const { return m_problemsLeftOut; }
+  static constexpr std::size_t kMaxProblems = 10;
   double Seconds() const { return m_milliseconds / 1000.0; }
   Clock::time_point Started() const { return m_started; }
 
@@ -86,6 +89,7 @@ class Player {
   End m_end = End::None;
   std::string m_app, m_template, m_owner, m_macro, m_why;
   std::vector<std::string> m_problems;
+  std::size_t m_problemsLeftOut = 0;
   long long m_milliseconds = 0;
 };
 
