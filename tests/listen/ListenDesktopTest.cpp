@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "ControlSocket.h"
+#include "XDisplaySource.h"
 #include "x11/X11Fixture.h"
 
 namespace corvane::test {
@@ -385,6 +386,49 @@ TEST_F(ListenTest, BadInputsGetWhatAUserExpects) {
   // Usage errors of corvane press.
   EXPECT_EQ(Press({"four"}, &out), 2);
   EXPECT_EQ(out, "corvane: the key \"four\" is not a key identifier (a whole number)\n");
+}
+
+}  // namespace
+}  // namespace corvane::test
+
+namespace corvane::test {
+namespace {
+
+TEST_F(ListenTest, WheelStepsOfRingsReachTheWindowUnderThePointer) {
+  auto editor = Client("Editor");
+  // The pointer over the client (absolute motion, 0-65535 across the screen).
+  mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 300 * 65536 / 1280, 250 * 65536 / 800, 0, 0);
+  std::string error;
+  auto display = cli::XDisplaySource::Open({}, nullptr, [](const std::string&) {}, false, error);
+  ASSERT_TRUE(display) << error;
+  display->Scroll(-2);
+  display->Scroll(1);
+  std::vector<std::string> buttons;
+  Eventually([&] {
+    buttons.clear();
+    for (const std::string& line : editor->Lines())
+      if (Field(line, "ev") == "button" && Field(line, "down") == "true") buttons.push_back(Field(line, "button"));
+    return buttons.size() >= 3;
+  });
+  EXPECT_EQ(buttons, (std::vector<std::string>{"4", "4", "5"}));
+  EXPECT_TRUE(m_desktop->ServerHeldButtons().empty());
+}
+
+TEST_F(ListenTest, AnXInputDeviceThatComesLaterIsReadWhenItAppears) {
+  StartDaemon(m_templates);
+  kill(m_daemon, SIGTERM);
+  EXPECT_EQ(WaitExit(m_daemon), 0);
+  m_daemon = 0;
+  const size_t before = LogLines().size();
+  m_daemon = RunProgram({CORVANE_CLI, "listen", m_templates, "--x-device", "Corvane test XTEST pointer", "--no-pad"},
+                        m_folder.file("listen.out"), m_log);
+  EXPECT_NE(WaitLog("there is no X input device \"Corvane test XTEST pointer\" now", before), "");
+  ASSERT_NE(WaitLog("listening to", before), "");
+  // A new master device brings its own XTEST pointer.
+  ASSERT_EQ(std::system("xinput create-master 'Corvane test'"), 0);
+  EXPECT_NE(WaitLog("reading the buttons of X input device \"Corvane test XTEST pointer\"", before), "");
+  ASSERT_EQ(std::system("xinput remove-master 'Corvane test pointer'"), 0);
+  EXPECT_NE(WaitLog("X input device \"Corvane test XTEST pointer\" is gone", before), "");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "TabFields.h"
+
 namespace corvane::cli {
 
 namespace {
@@ -66,13 +68,6 @@ void WriteAll(int fd, const std::string& text) {
       return;
     }
   }
-}
-
-// A field of the protocol: no tab or line end may end up inside.
-std::string Field(std::string text) {
-  for (char& c : text)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return text;
 }
 
 }  // namespace
@@ -246,15 +241,9 @@ void ControlSocketSource::Read(unsigned long long id, Connection& connection, st
     }
     std::string line = connection.buffer.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields;
-    for (size_t start = 0;;) {
-      const size_t tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
-    }
+    const std::vector<std::string> fields = SplitTabFields(line);
     const auto refuse = [&](const std::string& why) {
-      WriteAll(connection.fd, "refused\t" + Field(why) + "\n");
+      WriteAll(connection.fd, "refused\t" + TabField(why) + "\n");
       Close(id);
     };
     if (fields[0] != "press") return refuse("unknown request \"" + fields[0] + "\" (corvane press sends \"press\")");
@@ -276,7 +265,7 @@ void ControlSocketSource::Read(unsigned long long id, Connection& connection, st
       if (!alive) return;
       const auto it = alive->connections.find(id);
       if (it == alive->connections.end()) return;
-      WriteAll(it->second.fd, std::string(played ? "played" : "not-played") + "\t" + Field(answer) + "\n");
+      WriteAll(it->second.fd, std::string(played ? "played" : "not-played") + "\t" + TabField(answer) + "\n");
       close(it->second.fd);
       alive->connections.erase(it);
     };
@@ -335,7 +324,7 @@ int PressThroughSocket(const std::string& path, long long key, const std::string
       line = "cannot reach corvane listen at " + path + ": " + std::strerror(error);
     return 3;
   }
-  WriteAll(fd, "press\t" + std::to_string(key) + "\t" + Field(app) + "\n");
+  WriteAll(fd, "press\t" + std::to_string(key) + "\t" + TabField(app) + "\n");
   std::string answer;
   char buffer[4096];
   for (;;) {
@@ -357,7 +346,7 @@ int PressThroughSocket(const std::string& path, long long key, const std::string
   const std::string status = answer.substr(0, tab);
   line = answer.substr(tab + 1);
   if (status == "played") return 0;
-  if (status == "not-played") return 1;
+  if (status == "not-played" || status == "refused") return 1;
   return 3;
 }
 

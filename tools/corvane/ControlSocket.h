@@ -92,8 +92,9 @@ class ControlSocketSource final : public InputSource {
 };
 
 // corvane press: sends a press to the running daemon and waits for its
-// answer.  Answers 0 when the macro played, 1 when it did not (line says
-// why), 3 when no daemon runs or the socket fails (line says why).
+// answer.  Answers 0 when the macro played, 1 when it did not or the daemon
+// refused the request (line says why), 3 when no daemon runs or the socket
+// fails (line says why).
 int PressThroughSocket(const std::string& path, long long key, const std::string& app, std::string& line);
 
 }  // namespace corvane::cli

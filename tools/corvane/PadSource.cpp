@@ -146,10 +146,7 @@ int PadSource::OpenDevice(const char* path, int flags) {
   return -error;
 }
 
-void PadSource::OnReady(int, short, std::vector<InputEvent>& events) {
-  libinput_dispatch(m_libinput);
-  Handle(events);
-}
+void PadSource::OnReady(int, short, std::vector<InputEvent>& events) { Handle(events); }
 
 void PadSource::Handle(std::vector<InputEvent>& events) {
   libinput_dispatch(m_libinput);

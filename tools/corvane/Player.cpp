@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "TabFields.h"
 #include "corvane/Corvane.h"
 #include "macros/MacroAction.h"
 #include "system/Desktop.h"
@@ -25,15 +26,9 @@ namespace {
 constexpr DWORD kClipboardHandOverBound = 3000;
 constexpr int kReportFd = 3;
 
-std::string Clean(std::string text) {
-  for (char& c : text)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return text;
-}
-
 void Report(const std::string& kind, std::initializer_list<std::string> fields) {
   std::string line = kind;
-  for (const std::string& field : fields) line += "\t" + Clean(field);
+  for (const std::string& field : fields) line += "\t" + TabField(field);
   line += "\n";
   for (size_t done = 0; done < line.size();) {
     const ssize_t wrote = write(kReportFd, line.data() + done, line.size() - done);
@@ -174,13 +169,7 @@ void Player::OnReadable() {
 }
 
 void Player::Take(const std::string& line) {
-  std::vector<std::string> fields;
-  for (size_t start = 0;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
+  std::vector<std::string> fields = SplitTabFields(line);
   fields.resize(5);
   const std::string& kind = fields[0];
   if (kind == "chose") {
