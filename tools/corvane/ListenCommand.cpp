@@ -445,6 +445,12 @@ int RunListen(const Words& words) {
   sigprocmask(SIG_BLOCK, &handled, nullptr);
   const int signals = signalfd(-1, &handled, SFD_NONBLOCK | SFD_CLOEXEC);
   signal(SIGPIPE, SIG_IGN);
+  // SIGUSR1 stops a player's macro; a player is born with it blocked, until
+  // it has its handler.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
 
   const tablet::TabletModel* model = nullptr;
 #if defined(CORVANE_HAVE_TABLET_MODELS)
