@@ -71,8 +71,10 @@ TEST(PadEvents, AModelNumbersButtonsAndKeysAsTheDriver) {
                       "key 0x14a pressed  # BTN_TOUCH is no button of the pad\n",
                       intuos),
             (Lines{"press 5 (pad button 4)", "press 5 (pad key code 260)",
-                   "button 9 is no function key of this tablet's model; ignored",
-                   "pad key code 330 is no button of this tablet's model; ignored"}));
+                   "pad button 9 is no function key of this tablet's model; ignored",
+                   "pad key code 330 is no function key of this tablet's model; ignored"}));
+  // Without a model, a key code means nothing.
+  EXPECT_EQ(Translate("key 0x104 pressed\n"), Lines{"pad key code 260 is no function key of a known model; ignored"});
 }
 
 TEST(PadEvents, AModeToggleSwitchesModesAndPlaysNothing) {

@@ -81,52 +81,34 @@ std::vector<PadAction> PadTranslator::Feed(const PadEvent& event) {
   m_modes[event.group] = event.mode;
 
   switch (event.kind) {
-    case PadEvent::Kind::Button: {
-      const bool wasDown = m_down.count(event.number) != 0;
-      if (!event.pressed) {
-        m_down.erase(event.number);
-        return out;
-      }
-      m_down.insert(event.number);
-      if (wasDown) return out;  // a repeated press without its release
-      if (event.toggle) {
-        note("button " + std::to_string(event.number) + " switches mode group " + std::to_string(event.group) +
-             " to mode " + std::to_string(event.mode));
-        return out;
-      }
-      if (modeChanged)
-        note("mode group " + std::to_string(event.group) + " is in mode " + std::to_string(event.mode));
-      const int key = KeyOfButton(event.number);
-      if (key == 0) {
-        note("button " + std::to_string(event.number) + " is no function key of this tablet's model; ignored");
-        return out;
-      }
-      PadAction press;
-      press.kind = PadAction::Kind::Press;
-      press.key = key;
-      press.note = "pad button " + std::to_string(event.number);
-      out.push_back(press);
-      return out;
-    }
+    case PadEvent::Kind::Button:
     case PadEvent::Kind::Key: {
-      const unsigned id = event.number | kKeyFlag;
+      const bool button = event.kind == PadEvent::Kind::Button;
+      const unsigned id = button ? event.number : (event.number | kKeyFlag);
       const bool wasDown = m_down.count(id) != 0;
       if (!event.pressed) {
         m_down.erase(id);
         return out;
       }
       m_down.insert(id);
-      if (wasDown) return out;
-      const int key = KeyOfCode(event.number);
+      if (wasDown) return out;  // a repeated press without its release
+      if (button && event.toggle) {
+        note("button " + std::to_string(event.number) + " switches mode group " + std::to_string(event.group) +
+             " to mode " + std::to_string(event.mode));
+        return out;
+      }
+      if (modeChanged)
+        note("mode group " + std::to_string(event.group) + " is in mode " + std::to_string(event.mode));
+      const std::string from = std::string(button ? "pad button " : "pad key code ") + std::to_string(event.number);
+      const int key = button ? KeyOfButton(event.number) : KeyOfCode(event.number);
       if (key == 0) {
-        note("pad key code " + std::to_string(event.number) + " is no button of " +
-             (m_model ? std::string("this tablet's model") : std::string("a known model")) + "; ignored");
+        note(from + " is no function key of " + (m_model ? "this tablet's model" : "a known model") + "; ignored");
         return out;
       }
       PadAction press;
       press.kind = PadAction::Kind::Press;
       press.key = key;
-      press.note = "pad key code " + std::to_string(event.number);
+      press.note = from;
       out.push_back(press);
       return out;
     }
