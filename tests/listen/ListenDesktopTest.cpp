@@ -49,13 +49,17 @@ std::string TextMacro(int id, const std::string& text) {
 
 // Runs a program with its standard output and error in files; answers its
 // pid.  The real desktop is its own (CORVANE_DESKTOP_BACKEND unset).
-pid_t RunProgram(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+pid_t RunProgram(const std::vector<std::string>& args, const std::string& out, const std::string& err,
+                 const std::vector<std::string>& unset = {}) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("CORVANE_DESKTOP_BACKEND=", 0) != 0) env.push_back(*e);
+  for (char** e = environ; *e; ++e) {
+    bool keep = std::string(*e).rfind("CORVANE_DESKTOP_BACKEND=", 0) != 0;
+    for (const std::string& name : unset) keep = keep && std::string(*e).rfind(name + "=", 0) != 0;
+    if (keep) env.push_back(*e);
+  }
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -355,6 +359,15 @@ TEST_F(ListenTest, BadInputsGetWhatAUserExpects) {
   std::string out;
   EXPECT_EQ(Press({"4"}, &out), 3);
   EXPECT_NE(out.find("corvane listen is not running"), std::string::npos) << out;
+  // None can start without a display; nor when asked to record.
+  const std::string refused = m_folder.file("refused.log");
+  EXPECT_EQ(WaitExit(RunProgram({CORVANE_CLI, "listen", m_templates}, refused, refused, {"DISPLAY"})), 1);
+  EXPECT_EQ(ReadFile(refused), "corvane: cannot start: " + NoX11DisplayProblem() + "\n");
+  std::filesystem::remove(refused);
+  EXPECT_EQ(WaitExit(RunProgram({"/usr/bin/env", "CORVANE_DESKTOP_BACKEND=record", CORVANE_CLI, "listen", m_templates},
+                                refused, refused)),
+            1);
+  EXPECT_NE(ReadFile(refused).find("corvane listen only plays for real"), std::string::npos) << ReadFile(refused);
 
   // A folder without templates: presses say so, until a base is written.
   const std::string empty = m_folder.file("empty");

@@ -205,7 +205,8 @@ void Daemon::Finish(int key, Key& state) {
     line += player.App() + " -> " + player.Template();
     if (!player.Macro().empty()) {
       line += ", " + player.Macro();
-      if (player.Owner() != player.Template()) line += " of the base " + player.Owner() + " (the program's template has none)";
+      if (player.Owner() != player.Template())
+        line += " of the base " + player.Owner() + " (the program's template has none)";
     }
     line += ": ";
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/linux/X11Desktop.h"
 #include "system/linux/X11Held.h"
 
 #if defined(CORVANE_HAVE_TABLET_MODELS)
@@ -48,9 +49,14 @@ int XDisplaySource::KeyOfXButton(int button, const tablet::TabletModel* model) {
 std::unique_ptr<XDisplaySource> XDisplaySource::Open(const std::vector<std::string>& devices,
                                                      const tablet::TabletModel* model, const Log& log, bool verbose,
                                                      std::string& error) {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    error = NoX11DisplayProblem();
+    return nullptr;
+  }
   std::unique_ptr<XDisplaySource> source(new XDisplaySource);
   int screen = 0;
-  source->m_connection = x11::Connect(nullptr, screen, error);
+  source->m_connection = x11::Connect(name, screen, error);
   if (!source->m_connection) return nullptr;
   xcb_connection_t* c = source->m_connection.get();
   source->m_root = x11::ScreenOf(c, screen)->root;
