@@ -194,7 +194,7 @@ TEST(TemplateFolder, TheUsersFolderIsMadeOnceWithAFirstTemplate) {
   EXPECT_EQ(base.name, "Base");
   std::vector<std::string> macros;
   for (const MacroInfo& macro : base.macros)
-    macros.push_back(std::to_string(macro.id) + " " + macro.alias + ": " + ActionListingLine(macro.actions.at(0)));
+    macros.push_back(std::to_string(macro.id) + " " + macro.alias + ": " + ActionListingLine(ListActions(macro.handle).at(0)));
   EXPECT_EQ(macros, (std::vector<std::string>{"1 Undo: Hot Key -- Ctrl + Z", "2 Redo: Hot Key -- Ctrl + Shift + Z",
                                               "3 Copy: Hot Key -- Ctrl + C", "4 Paste: Hot Key -- Ctrl + V",
                                               "5 Save: Hot Key -- Ctrl + S"}));
