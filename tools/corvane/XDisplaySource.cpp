@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/AsciiCase.h"
 #include "system/linux/X11Desktop.h"
 #include "system/linux/X11Held.h"
 
@@ -17,12 +18,6 @@
 namespace corvane::cli {
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 struct EventMask {
   xcb_input_event_mask_t head;
@@ -93,7 +88,7 @@ void XDisplaySource::Select() {
       const bool slave = it.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_POINTER ||
                          it.data->type == XCB_INPUT_DEVICE_TYPE_SLAVE_KEYBOARD ||
                          it.data->type == XCB_INPUT_DEVICE_TYPE_FLOATING_SLAVE;
-      if (!slave || (Lower(name) != Lower(wanted) && std::to_string(it.data->deviceid) != wanted)) continue;
+      if (!slave || (!AsciiEqualsNoCase(name, wanted) && std::to_string(it.data->deviceid) != wanted)) continue;
       there = true;
       if (std::none_of(found.begin(), found.end(), [&](const Watched& w) { return w.id == it.data->deviceid; }))
         found.push_back({it.data->deviceid, name});
