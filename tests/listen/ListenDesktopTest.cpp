@@ -4,7 +4,6 @@
 // corvane press, and each time the macro of the right template arrives in
 // the right client.  Templates edited while it runs, SIGTERM in the middle
 // of a long macro, a player that dies, and the bad inputs a user meets.
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -47,30 +46,13 @@ std::string TextMacro(int id, const std::string& text) {
          text + "\n";
 }
 
-// Runs a program with its standard output and error in files; answers its
-// pid.  The real desktop is its own (CORVANE_DESKTOP_BACKEND unset).
+// Runs a program with its standard output and error in files (which may be
+// one); answers its pid.  The real desktop is its own
+// (CORVANE_DESKTOP_BACKEND unset).
 pid_t RunProgram(const std::vector<std::string>& args, const std::string& out, const std::string& err,
-                 const std::vector<std::string>& unset = {}) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    bool keep = std::string(*e).rfind("CORVANE_DESKTOP_BACKEND=", 0) != 0;
-    for (const std::string& name : unset) keep = keep && std::string(*e).rfind(name + "=", 0) != 0;
-    if (keep) env.push_back(*e);
-  }
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : 0;
+                 std::vector<std::string> unset = {}) {
+  unset.push_back("CORVANE_DESKTOP_BACKEND");
+  return Spawn(args, out, unset, err);
 }
 
 // Waits for a process; its exit status, -1 when it did not end within
@@ -107,15 +89,17 @@ class ListenTest : public X11Test {
     X11Test::TearDown();
   }
 
-  // Starts the daemon on the template folder and waits until it listens.
-  void StartDaemon(const std::string& folder) {
-    m_log = m_folder.file("listen.log");
-    const size_t before = LogLines().size();
-    m_daemon = RunProgram({CORVANE_CLI, "listen", folder, "--x-device", "Virtual core XTEST pointer", "--no-pad"},
-                   m_folder.file("listen.out"), m_log);
+  // Starts the daemon on the template folder, reading the buttons of the
+  // XTEST pointer unless told otherwise, and waits until it listens.  Each
+  // daemon logs into a file of its own.
+  void StartDaemon(const std::string& folder,
+                   const std::vector<std::string>& options = {"--x-device", "Virtual core XTEST pointer"}) {
+    m_log = m_folder.file("listen-" + std::to_string(++m_started) + ".log");
+    std::vector<std::string> args = {CORVANE_CLI, "listen", folder, "--no-pad"};
+    args.insert(args.end(), options.begin(), options.end());
+    m_daemon = RunProgram(args, m_log, m_log);
     ASSERT_GT(m_daemon, 0);
-    ASSERT_TRUE(Eventually([&] { return LogLines().size() > before && WaitLog("listening to", before, 0ms) != ""; }))
-        << ReadFile(m_log);
+    ASSERT_NE(WaitLog("listening to", 0), "") << ReadFile(m_log);
     m_mark = LogLines().size();
   }
 
@@ -192,6 +176,7 @@ class ListenTest : public X11Test {
   }
 
   std::string m_templates, m_log;
+  int m_started = 0;
   pid_t m_daemon = 0;
   size_t m_mark = 0;
 };
@@ -387,10 +372,8 @@ TEST_F(ListenTest, BadInputsGetWhatAUserExpects) {
   const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/corvane/listen.socket";
   EXPECT_TRUE(std::filesystem::exists(socket));
   EXPECT_EQ(Press({"4"}, &out), 3);
-  const size_t before = LogLines().size();
   StartDaemon(empty);
-  EXPECT_NE(WaitLog("removed the control socket that a daemon which did not stop cleanly left at " + socket, before,
-                    0ms),
+  EXPECT_NE(WaitLog("removed the control socket that a daemon which did not stop cleanly left at " + socket, 0, 0ms),
             "");
   editor->Mark();
   EXPECT_EQ(Press({"5"}, &out), 0) << out;
@@ -428,20 +411,13 @@ TEST_F(ListenTest, WheelStepsOfRingsReachTheWindowUnderThePointer) {
 }
 
 TEST_F(ListenTest, AnXInputDeviceThatComesLaterIsReadWhenItAppears) {
-  StartDaemon(m_templates);
-  kill(m_daemon, SIGTERM);
-  EXPECT_EQ(WaitExit(m_daemon), 0);
-  m_daemon = 0;
-  const size_t before = LogLines().size();
-  m_daemon = RunProgram({CORVANE_CLI, "listen", m_templates, "--x-device", "Corvane test XTEST pointer", "--no-pad"},
-                        m_folder.file("listen.out"), m_log);
-  EXPECT_NE(WaitLog("there is no X input device \"Corvane test XTEST pointer\" now", before), "");
-  ASSERT_NE(WaitLog("listening to", before), "");
+  StartDaemon(m_templates, {"--x-device", "Corvane test XTEST pointer"});
+  EXPECT_NE(WaitLog("there is no X input device \"Corvane test XTEST pointer\" now", 0, 0ms), "");
   // A new master device brings its own XTEST pointer.
   ASSERT_EQ(std::system("xinput create-master 'Corvane test'"), 0);
-  EXPECT_NE(WaitLog("reading the buttons of X input device \"Corvane test XTEST pointer\"", before), "");
+  EXPECT_NE(WaitLog("reading the buttons of X input device \"Corvane test XTEST pointer\"", 0), "");
   ASSERT_EQ(std::system("xinput remove-master 'Corvane test pointer'"), 0);
-  EXPECT_NE(WaitLog("X input device \"Corvane test XTEST pointer\" is gone", before), "");
+  EXPECT_NE(WaitLog("X input device \"Corvane test XTEST pointer\" is gone", 0), "");
 }
 
 }  // namespace

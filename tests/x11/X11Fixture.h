@@ -56,9 +56,10 @@ inline std::string FromHex(const std::string& hex) {
 }
 
 // Runs a program with arguments; answers its pid (0 on failure).  Its
-// standard output goes to outPath when given.
+// standard output goes to outPath when given, its standard error to errPath
+// when given (which may be outPath).
 inline pid_t Spawn(const std::vector<std::string>& args, const std::string& outPath = "",
-                   const std::vector<std::string>& unset = {}) {
+                   const std::vector<std::string>& unset = {}, const std::string& errPath = "") {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -76,10 +77,14 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::string& outP
   posix_spawn_file_actions_init(&actions);
   if (!outPath.empty())
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  // Standard error to a file beside the output: a helper that outlived a
-  // failed test would keep the test runner's pipe open.
-  const std::string errors = (outPath.empty() ? std::string("/dev/null") : outPath + ".err");
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Standard error to a file (by default beside the output): a helper that
+  // outlived a failed test would keep the test runner's pipe open.
+  const std::string errors =
+      !errPath.empty() ? errPath : (outPath.empty() ? std::string("/dev/null") : outPath + ".err");
+  if (errors == outPath)
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
