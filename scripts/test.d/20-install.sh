@@ -46,11 +46,17 @@ grep -qx "ExecStart=$prefix/bin/corvane listen" "$unit" || { echo "$unit: wrong 
 runtime=$(mktemp -d)
 XDG_RUNTIME_DIR=$runtime systemd-analyze verify --user "$unit" || { rm -rf "$runtime"; echo "$unit does not verify"; exit 1; }
 rm -rf "$runtime"
-# Only the 38 exports may be visible in the shared library.
+# Only the 38 exports may be visible in the shared library, and the two
+# drawing-surface functions of corvane/CairoDC.h that Linux hosts need for
+# ACTOnDraw.
 exported=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TW]/ {print $3}' | c++filt | grep -c '^ACT' || true)
-others=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TWBDVR]/ {print $3}' | c++filt | grep -v '^ACT' | grep -v '^_init$\|^_fini$' | grep -v '^_edata\|^_end\|^__bss_start' || true)
+host_drawing=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TW]/ {print $3}' | c++filt | grep '^Corvane' | sort | tr '\n' ';' || true)
+others=$(nm -D --defined-only "$prefix/lib/libcorvane.so" | awk '$2 ~ /[TWBDVR]/ {print $3}' | c++filt | grep -v '^ACT' | grep -v '^_init$\|^_fini$' | grep -v '^_edata\|^_end\|^__bss_start' |
+  grep -vx 'CorvaneCreateCairoDC(_cairo_surface\*, int, int)\|CorvaneDeleteDC(corvane::CDC\*)' || true)
 echo "exported ACT functions: $exported"
 [[ "$exported" == 38 ]] || { echo "expected 38 exported ACT functions"; exit 1; }
+[[ "$host_drawing" == "CorvaneCreateCairoDC(_cairo_surface*, int, int);CorvaneDeleteDC(corvane::CDC*);" ]] ||
+  { echo "expected the two drawing-surface functions, found: $host_drawing"; exit 1; }
 if [[ -n "$others" ]]; then echo "unexpected exported symbols:"; echo "$others" | head -20; exit 1; fi
 # The installed host runs from any prefix without LD_LIBRARY_PATH, and holds
 # one copy of the library (its own code, not libcorvane.so).

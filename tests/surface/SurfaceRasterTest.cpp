@@ -14,6 +14,13 @@
 #include "surface/Surface.h"
 #include "system/gdi/RasterSurface.h"
 
+#if !defined(_WIN32)
+#include <cairo.h>
+
+#include "corvane/CairoDC.h"
+#include "system/posix/RasterPixels.h"
+#endif
+
 namespace corvane {
 namespace {
 
@@ -125,6 +132,66 @@ TEST(SampleSurface, RendersWithItsBackgroundAndIcons) {
   EXPECT_GT(blue, 20);
   ACTDeleteContainer(surface);
 }
+
+#if !defined(_WIN32)
+// A host's cairo image surface gets, through the exported drawing surface,
+// the pixels the library's own raster surface gets; the host's pixels
+// outside the drawing stay, and what the entry cannot draw into is refused.
+TEST(HostCairoDC, DrawsTheSamplePixelForPixelAndRefusesOtherSurfaces) {
+  const std::string file = std::string(CORVANE_SOURCE_DIR) + "/examples/surface/sample.tmt";
+  const int width = 700, height = 500;
+  CRect d(20, 10, 660, 490);
+  void* forRaster = ACTCreateContainer(256);
+  void* forHost = ACTCreateContainer(256);
+  ASSERT_EQ(ACTReadContainer(forRaster, file.c_str()), 1);
+  ASSERT_EQ(ACTReadContainer(forHost, file.c_str()), 1);
+  ACTSetCurSel(forRaster, 3);
+  ACTSetCurSel(forHost, 3);
+
+  auto raster = CreateRasterDC(width, height);
+  ACTOnDraw(forRaster, raster.get(), &d, 0);
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> expected;
+  ASSERT_TRUE(CopyRasterPixels(raster.get(), w, h, expected));
+
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  CDC* dc = CorvaneCreateCairoDC(image, 96, 96);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(dc->GetDeviceCaps(HORZRES), width);
+  ACTOnDraw(forHost, dc, &d, 0);
+  ACTOnDraw(forHost, dc, &d, 0);  // the second drawing copies the background cache
+  CorvaneDeleteDC(dc);
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  int different = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t host = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] | 0xFF000000u;
+      different += host != expected[static_cast<std::size_t>(y) * width + x];
+    }
+  EXPECT_EQ(different, 0);
+  EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(data)[0] & 0xFFFFFF, 0xFFFFFFu);  // outside D: the host's white
+  cairo_surface_destroy(image);
+
+  cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+  cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+  cairo_surface_set_device_scale(scaled, 2, 2);
+  cairo_surface_t* huge = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40000, 1);
+  cairo_surface_t* vector = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
+  for (cairo_surface_t* refused : {static_cast<cairo_surface_t*>(nullptr), alpha, scaled, huge, vector}) {
+    EXPECT_EQ(CorvaneCreateCairoDC(refused, 96, 96), nullptr);
+    if (refused) cairo_surface_destroy(refused);
+  }
+  CorvaneDeleteDC(nullptr);
+  ACTDeleteContainer(forRaster);
+  ACTDeleteContainer(forHost);
+}
+#endif
 
 }  // namespace
 }  // namespace corvane

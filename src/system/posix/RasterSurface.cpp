@@ -424,9 +424,16 @@ RasterDevice* RasterOf(CDC* dc) { return dc ? dynamic_cast<RasterDevice*>(dc->De
 
 }  // namespace
 
+namespace {
+
+bool RasterSizeFits(int width, int height) {
+  return width > 0 && height > 0 && width <= 32767 && height <= 32767 && 1LL * width * height <= (64LL << 20);
+}
+
+}  // namespace
+
 std::unique_ptr<CDC> CreateRasterDC(int width, int height, int dpiX, int dpiY) {
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || 1LL * width * height > (64LL << 20))
-    return nullptr;
+  if (!RasterSizeFits(width, height)) return nullptr;
   auto bitmap = MakeBitmap(width, height);
   if (!bitmap) return nullptr;
   {
@@ -434,6 +441,22 @@ std::unique_ptr<CDC> CreateRasterDC(int width, int height, int dpiX, int dpiY) {
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
   }
+  return std::make_unique<CDC>(
+      std::make_unique<RasterDevice>(std::move(bitmap), dpiX > 0 ? dpiX : 96, dpiY > 0 ? dpiY : 96));
+}
+
+std::unique_ptr<CDC> CreateRasterDCOver(cairo_surface_t* image, int dpiX, int dpiY) {
+  if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(image) != CAIRO_FORMAT_RGB24 ||
+      !RasterSizeFits(cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)))
+    return nullptr;
+  // The drawing is in the image's own pixels: a device scale would scale
+  // every coordinate of it again.
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(image, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return nullptr;
+  auto bitmap = std::make_shared<RasterBitmap>(cairo_surface_reference(image));
   return std::make_unique<CDC>(
       std::make_unique<RasterDevice>(std::move(bitmap), dpiX > 0 ? dpiX : 96, dpiY > 0 ? dpiY : 96));
 }
