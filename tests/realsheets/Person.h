@@ -107,10 +107,10 @@ class Keyboard {
 
 class Person {
  public:
-  // Starts the person: it waits for the sheet's window, then takes its
-  // steps; whatever is still open afterwards is cancelled, so the modal run
-  // on the test's thread always returns.
-  explicit Person(std::function<void(Person&)> steps);
+  // Starts the person: it waits for the widget named first (the sheet's
+  // window), then takes its steps; whatever is still open afterwards is
+  // cancelled, so the modal run on the test's thread always returns.
+  explicit Person(std::function<void(Person&)> steps, const std::string& first = "corvane-sheet");
   ~Person();
   Person(const Person&) = delete;
   Person& operator=(const Person&) = delete;
@@ -135,6 +135,7 @@ class Person {
 
   // Doing.
   void ClickAt(int x, int y);
+  void DoubleClickAt(int x, int y);
   bool Click(const std::string& name);
   void Key(unsigned long keysym, unsigned modifiers = 0);  // modifiers: ShiftMask, ControlMask, Mod1Mask
   void Type(const std::string& text);
@@ -146,6 +147,23 @@ class Person {
   std::thread m_thread;
   bool m_sawSheet = false;
 };
+
+// The widget name of control id on page (-1: the sheet's own buttons) of
+// the library's sheets.
+std::string Name(int page, int id);
+// What a widget shows (an entry's or a list's text, a button's or a
+// label's), "(none)" when there is no such widget.
+std::string TextOf(const std::string& name);
+// Whether a toggle button is on.
+bool Active(const std::string& name);
+std::string WindowTitle(const std::string& name);
+// Chooses an entry of a drop-down list with the keyboard.
+void ChooseWithKeys(Person& person, const std::string& name, const std::string& entry);
+// Clicks into a box, selects what it holds and types over it.
+void TypeOver(Person& person, const std::string& name, const std::string& text);
+// The button of a GTK dialog that gives the response, and a click on it.
+std::optional<ScreenRect> ResponseButton(const std::string& dialog, int response);
+bool ClickResponse(Person& person, const std::string& dialog, int response);
 
 // GTK 3's file chooser leaks the completions of its location box, and the
 // names it registers grow GLib's quark table, which keeps its old block on

@@ -54,7 +54,15 @@ using corvane::IDC_LAYOUT_FRAME_COLOR;
 using corvane::IDC_PREVIEW;
 using corvane::IDD_EDIT_KEY;
 using corvane::IDD_SURFACE_LAYOUT;
+using corvane::test::Active;
+using corvane::test::ChooseWithKeys;
+using corvane::test::ClickResponse;
 using corvane::test::FindWidget;
+using corvane::test::Name;
+using corvane::test::ResponseButton;
+using corvane::test::TextOf;
+using corvane::test::TypeOver;
+using corvane::test::WindowTitle;
 using corvane::test::FindWidgetIn;
 using corvane::test::OnGtkThread;
 using corvane::test::Person;
@@ -71,33 +79,6 @@ class RealSheet : public ::testing::Test {
     ASSERT_NE(std::getenv("CORVANE_TEST_DESKTOP"), nullptr) << "run inside scripts/test-desktop";
   }
 };
-
-std::string Name(int page, int id) { return "control:" + std::to_string(page) + ":" + std::to_string(id); }
-
-// What a widget shows, read on the GTK thread.
-std::string TextOf(const std::string& name) {
-  return OnGtkThread([&name]() -> std::string {
-    GtkWidget* w = FindWidget(name);
-    if (!w) return "(none)";
-    if (GTK_IS_ENTRY(w)) return gtk_entry_get_text(GTK_ENTRY(w));
-    if (GTK_IS_COMBO_BOX_TEXT(w)) {
-      gchar* text = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(w));
-      std::string out = text ? text : "";
-      g_free(text);
-      return out;
-    }
-    if (GTK_IS_BUTTON(w)) return gtk_button_get_label(GTK_BUTTON(w)) ? gtk_button_get_label(GTK_BUTTON(w)) : "";
-    if (GTK_IS_LABEL(w)) return gtk_label_get_text(GTK_LABEL(w));
-    return "(?)";
-  });
-}
-
-bool Active(const std::string& name) {
-  return OnGtkThread([&name] {
-    GtkWidget* w = FindWidget(name);
-    return w && GTK_IS_TOGGLE_BUTTON(w) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w));
-  });
-}
 
 bool Sensitive(const std::string& name) {
   return OnGtkThread([&name] {
@@ -120,14 +101,6 @@ int PageCount() {
   });
 }
 
-std::string WindowTitle(const std::string& name) {
-  return OnGtkThread([&name]() -> std::string {
-    GtkWidget* w = FindWidget(name);
-    const char* title = w && GTK_IS_WINDOW(w) ? gtk_window_get_title(GTK_WINDOW(w)) : nullptr;
-    return title ? title : "";
-  });
-}
-
 // The message box's caption and text, "Caption: text".
 std::string MessageShown() {
   return OnGtkThread([]() -> std::string {
@@ -139,58 +112,6 @@ std::string MessageShown() {
     g_free(text);
     return out;
   });
-}
-
-// Chooses an entry of a drop-down list with the keyboard, as a person who
-// has tabbed to it does: the list is focused, Home, then Down to the entry.
-void ChooseWithKeys(Person& person, const std::string& name, const std::string& entry) {
-  const int index = OnGtkThread([&name, &entry] {
-    GtkWidget* w = FindWidget(name);
-    if (!w) return -1;
-    GtkTreeModel* model = gtk_combo_box_get_model(GTK_COMBO_BOX(w));
-    GtkTreeIter iter;
-    int i = 0;
-    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok; ok = gtk_tree_model_iter_next(model, &iter), ++i) {
-      gchar* text = nullptr;
-      gtk_tree_model_get(model, &iter, 0, &text, -1);
-      const bool same = text && entry == text;
-      g_free(text);
-      if (same) return i;
-    }
-    return -1;
-  });
-  ASSERT_GE(index, 0) << name << " has no entry " << entry;
-  // A click opens the list; Escape closes it and leaves the focus on it.
-  person.Click(name);
-  person.Key(XK_Escape);
-  person.Settle();
-  person.Key(XK_Home);
-  for (int i = 0; i < index; ++i) person.Key(XK_Down);
-  person.Settle();
-}
-
-// Clicks into a box, selects what it holds and types over it.
-void TypeOver(Person& person, const std::string& name, const std::string& text) {
-  person.Click(name);
-  person.Key(XK_a, ControlMask);
-  person.Type(text);
-}
-
-// The button of a GTK dialog that gives the response.
-std::optional<ScreenRect> ResponseButton(const std::string& dialog, int response) {
-  return OnGtkThread([&dialog, response]() -> std::optional<ScreenRect> {
-    GtkWidget* w = FindWidget(dialog);
-    GtkWidget* button = w && GTK_IS_DIALOG(w) ? gtk_dialog_get_widget_for_response(GTK_DIALOG(w), response) : nullptr;
-    if (!button) return std::nullopt;
-    return ScreenRectOf(button);
-  });
-}
-
-bool ClickResponse(Person& person, const std::string& dialog, int response) {
-  const auto rect = ResponseButton(dialog, response);
-  if (!rect) return false;
-  person.ClickAt(rect->CentreX(), rect->CentreY());
-  return true;
 }
 
 // Where the first visible widget of a GTK type lies in a window.

@@ -310,6 +310,8 @@ TEST(Surface, CellListShowsIdentifiersAndLabels) {
   CListCtrl list;
   surface.ControlSetup(&list);
   ASSERT_EQ(list.GetColumnCount(), 2);
+  EXPECT_EQ(list.GetColumnHeading(0), "Cell");
+  EXPECT_EQ(list.GetColumnHeading(1), "Label");
   EXPECT_EQ(list.GetColumnWidth(0), 40);
   EXPECT_EQ(list.GetColumnWidth(1), 144);
   EXPECT_TRUE(list.GetExtendedStyle() & LVS_EX_GRIDLINES);

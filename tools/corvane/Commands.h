@@ -20,6 +20,8 @@ int RunTablets(const Words& words);
 // The tablet daemon and its client (Linux).
 int RunListen(const Words& words);
 int RunPress(const Words& words);
+// The desktop window (Linux).
+int RunGui(const Words& words);
 
 // Surface files (.tmt, letter case ignored) are shown by ShowSurface; with
 // tablet set, path names a tablet model instead (see ChooseTablet).

@@ -32,6 +32,8 @@ const char* kHelp =
     "                                  the tablet daemon: plays the pressed key's\n"
     "                                  macro for the program in front\n"
     "  press KEY [--app EXE]           press a key through the running daemon\n"
+    "  gui [FOLDER | FILE]             the desktop window: templates and the\n"
+    "                                  tablet surface\n"
 #endif
     "show and play without PATH use the bundled sample.  corvane COMMAND --help\n"
     "(or -h) tells more.\n";
@@ -52,6 +54,7 @@ const Command kCommands[] = {
 #if !defined(_WIN32)
     {"listen", corvane::cli::RunListen},
     {"press", corvane::cli::RunPress},
+    {"gui", corvane::cli::RunGui},
 #endif
 };
 
