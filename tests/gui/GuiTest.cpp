@@ -135,6 +135,18 @@ std::string QuestionShown() {
   });
 }
 
+// Answers the question on the screen with the button of response, once
+// the window manager has placed it and given it the keyboard.
+bool Answer(Person& person, int response) {
+  if (!person.WaitUntil([] {
+        GtkWidget* box = FindWidget("gui-question");
+        return box && gtk_window_is_active(GTK_WINDOW(box));
+      }))
+    return false;
+  person.Settle();
+  return ClickResponse(person, "gui-question", response) && person.WaitGone("gui-question");
+}
+
 bool MainVisible() {
   return OnGtkThread([] { return FindWidget("gui-main") != nullptr; });
 }
@@ -282,6 +294,291 @@ TEST_F(Gui, APersonInsertsAHotKeyInWriterAndSavesIt) {
   EXPECT_EQ(sections.at("macrosection.1.01").at("type"), "10");  // the menu action stays first
   // The other templates were not written.
   EXPECT_EQ(Slurp(folder + "/base.tmp"), Slurp(std::string(CORVANE_SOURCE_DIR) + "/examples/templates/base.tmp"));
+}
+
+// The sample surface drawn by the library in the window, the key under the
+// mouse outlined; a double click on a key opens its sheet, where "Node"
+// draws it as a node instead of its icon; F2 in the key list renames its
+// label; after Ctrl+S corvane show prints the new label.
+TEST_F(Gui, ADoubleClickedKeyIsEditedRenamedAndSaved) {
+  const std::string file = m_dir + "/surface/sample.tmt";
+  constexpr std::uint32_t kSelectedNode = 0x006400;  // a selected key drawn as a node: dark green
+  std::vector<std::string> keys;
+  int hovered = -2, nodeBefore = -1, nodeAfter = -1;
+  std::uint32_t hoverPixel = 0, plainPixel = 0;
+  bool sheet = false, saved = false;
+  Run(Options(file), [&](Person& person, MainWindow& window) {
+    ASSERT_TRUE(person.WaitFor("gui-surface"));
+    // The second key (Copy), on the screen.
+    const auto key = OnGtkThread([&window]() -> std::optional<ScreenRect> {
+      const corvane::CRect area = window.View().KeyArea(1);
+      if (area.IsRectEmpty()) return std::nullopt;
+      return ScreenRectOf(window.View().Widget(), area.left, area.top, area.Width(), area.Height());
+    });
+    ASSERT_TRUE(key);
+    Screenshot(person, "gui-sample-surface");
+    const ScreenRect inside{key->x + 3, key->y + 3, key->width - 6, key->height - 6};
+    plainPixel = person.Pixel(key->x - 1, key->y - 1);
+    person.ClickAt(key->CentreX(), key->CentreY());
+    nodeBefore = person.CountPixels(inside, kSelectedNode);
+    hovered = OnGtkThread([&window] { return window.View().Hovered(); });
+    hoverPixel = person.Pixel(key->x - 1, key->y - 1);
+    person.DoubleClickAt(key->CentreX(), key->CentreY());
+    sheet = person.WaitFor("corvane-sheet");
+    ASSERT_TRUE(sheet);
+    person.Settle();
+    person.Click(Name(0, 1040));  // "Node"
+    person.Click(Name(-1, kOk));
+    ASSERT_TRUE(person.WaitGone("corvane-sheet"));
+    person.Settle();
+    nodeAfter = person.CountPixels(inside, kSelectedNode);
+    // The label, in the library's list of keys.
+    ASSERT_TRUE(ClickRow(person, "gui-cells", 1));
+    person.Key(XK_F2);
+    person.Settle();
+    person.Key(XK_a, ControlMask);
+    person.Type("Duplicate\n");
+    person.Settle();
+    keys = Rows("gui-cells");
+    person.Key(XK_s, ControlMask);
+    saved = person.WaitUntil([] {
+      GtkWidget* w = FindWidget("gui-main");
+      return w && gtk_window_get_title(GTK_WINDOW(w))[0] != '*';
+    });
+  });
+  EXPECT_EQ(hovered, 1);
+  EXPECT_NE(hoverPixel, plainPixel);  // the key under the mouse is outlined
+  EXPECT_TRUE(sheet);
+  EXPECT_EQ(nodeBefore, 0);  // the selected key shows its icon
+  EXPECT_GT(nodeAfter, 20);  // then it is drawn as a node, in the selection's colour
+  EXPECT_TRUE(saved);
+  ASSERT_GE(keys.size(), 2u);
+  EXPECT_EQ(keys[1], "102 | Duplicate");
+  // corvane show reads the saved file.
+  std::string shown;
+  if (std::FILE* pipe = popen((std::string(CORVANE_CLI_PROGRAM) + " show '" + file + "'").c_str(), "r")) {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) shown += buffer;
+    pclose(pipe);
+  }
+  EXPECT_NE(shown.find("cell 1 id 102 \"Duplicate\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("cell 0 id 101 \"Save\""), std::string::npos) << shown;
+}
+
+// A dry run of the selected macro shows its trace: what the macro would do,
+// played by corvane play --dry-run on its recording desktop.
+TEST_F(Gui, ADryRunShowsTheMacrosTrace) {
+  std::vector<std::string> trace;
+  std::string title;
+  Run(Options(m_dir + "/templates"), [&](Person& person, MainWindow&) {
+    ASSERT_TRUE(ClickRow(person, "gui-templates", 0));
+    ASSERT_TRUE(ClickRow(person, "gui-macros", 0));  // Copy: Ctrl+C
+    person.Click("gui-macro-dry-run");
+    ASSERT_TRUE(person.WaitFor("gui-trace", 30000));
+    person.Settle();
+    trace = Rows("gui-trace-list");
+    title = OnGtkThread([] { return std::string(gtk_window_get_title(GTK_WINDOW(FindWidget("gui-trace")))); });
+    const auto rect = person.Find("gui-trace");
+    if (rect) person.Screenshot(*rect, ScreenshotPath("gui-dry-run"));
+  });
+  EXPECT_EQ(title, "Dry Run of “Copy”");
+  std::string all;
+  for (const std::string& row : trace) all += row + "\n";
+  // Ctrl down, C down, then both up.
+  EXPECT_NE(all.find("keybd_event | vk=17, scan="), std::string::npos) << all;
+  EXPECT_NE(all.find("keybd_event | vk=67, scan="), std::string::npos) << all;
+  EXPECT_NE(all.find("flags=2"), std::string::npos) << all;
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.front(), "0 | Sleep | ms=200");  // the macro's pause before its first action
+}
+
+// A template another program changed since the window read it is not
+// written over: the save asks, Cancel keeps the other program's file, and
+// Save Anyway writes the window's version.
+TEST_F(Gui, AFileChangedOnDiskIsNotOverwrittenWithoutAsking) {
+  const std::string writer = m_dir + "/templates/writer.tmp";
+  std::string question, afterCancel, titleAfterCancel;
+  bool savedAnyway = false;
+  Run(Options(m_dir + "/templates"), [&](Person& person, MainWindow&) {
+    ASSERT_TRUE(ClickRow(person, "gui-templates", RowOf("gui-templates", "Writer")));
+    ASSERT_TRUE(ClickRow(person, "gui-macros", 1));  // Signature
+    person.Key(XK_Delete);
+    person.Settle();
+    // Another program edits the file meanwhile.
+    {
+      std::ofstream out(writer, std::ios::app);
+      out << "\n[Notes]\nBy=another program\n";
+    }
+    person.Key(XK_s, ControlMask);
+    ASSERT_TRUE(person.WaitFor("gui-question"));
+    question = QuestionShown();
+    ASSERT_TRUE(Answer(person, GTK_RESPONSE_CANCEL));
+    afterCancel = Slurp(writer);
+    titleAfterCancel = MainTitle();
+    person.Key(XK_s, ControlMask);
+    ASSERT_TRUE(person.WaitFor("gui-question"));
+    ASSERT_TRUE(Answer(person, GTK_RESPONSE_ACCEPT));
+    savedAnyway = person.WaitUntil([] {
+      GtkWidget* w = FindWidget("gui-main");
+      return w && !FindWidget("gui-question") && gtk_window_get_title(GTK_WINDOW(w))[0] != '*';
+    });
+  });
+  EXPECT_NE(question.find("“writer.tmp” was changed by another program"), std::string::npos) << question;
+  EXPECT_NE(afterCancel.find("Alias=Signature"), std::string::npos);  // not written
+  EXPECT_NE(afterCancel.find("By=another program"), std::string::npos);
+  EXPECT_EQ(titleAfterCancel[0], '*');  // the change is still there, unsaved
+  EXPECT_TRUE(savedAnyway);
+  const std::string saved = Slurp(writer);
+  EXPECT_EQ(ReadSection(writer, "Template").at("count"), "4");
+  EXPECT_EQ(saved.find("Alias=Signature"), std::string::npos);
+}
+
+// Closing with changes asks: Cancel keeps the window open with its changes,
+// Save saves and closes; in another window, Close without Saving closes and
+// leaves the file as it was.
+TEST_F(Gui, ClosingWithChangesAsksFirst) {
+  const std::string base = m_dir + "/templates/base.tmp";
+  const std::string original = Slurp(base);
+  std::string question;
+  bool openAfterCancel = false, closed = false;
+  Run(Options(m_dir + "/templates"), [&](Person& person, MainWindow&) {
+    ASSERT_TRUE(ClickRow(person, "gui-macros", 4));  // Project site
+    person.Key(XK_Delete);
+    person.Key(XK_q, ControlMask);
+    ASSERT_TRUE(person.WaitFor("gui-question"));
+    question = QuestionShown();
+    ASSERT_TRUE(Answer(person, GTK_RESPONSE_CANCEL));
+    openAfterCancel = MainVisible() && MainTitle()[0] == '*';
+    person.Key(XK_q, ControlMask);
+    ASSERT_TRUE(person.WaitFor("gui-question"));
+    ASSERT_TRUE(Answer(person, GTK_RESPONSE_ACCEPT));  // Save
+    person.WaitGone("gui-main");
+  }, &closed);
+  EXPECT_EQ(question, "Save the changes before closing?\nChanged and not saved: base.tmp.");
+  EXPECT_TRUE(openAfterCancel);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ReadSection(base, "Template").at("count"), "4");
+
+  const std::string saved = Slurp(base);
+  closed = false;
+  Run(Options(m_dir + "/templates"), [&](Person& person, MainWindow&) {
+    ASSERT_TRUE(ClickRow(person, "gui-macros", 0));
+    person.Key(XK_Delete);
+    person.Key(XK_q, ControlMask);
+    ASSERT_TRUE(person.WaitFor("gui-question"));
+    ASSERT_TRUE(Answer(person, GTK_RESPONSE_REJECT));  // Close without Saving
+    person.WaitGone("gui-main");
+  }, &closed);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(Slurp(base), saved);
+  EXPECT_NE(saved, original);
+}
+
+// A template for a program: named in the window's form, given a macro with
+// its key and first action, saved as a file of its own.
+TEST_F(Gui, ANewTemplateForAProgramIsSavedAsItsOwnFile) {
+  Run(Options(m_dir + "/templates"), [&](Person& person, MainWindow&) {
+    person.Click("gui-template-new");
+    ASSERT_TRUE(person.WaitFor("gui-template-dialog"));
+    TypeOver(person, "gui-field-name", "GIMP");
+    TypeOver(person, "gui-field-program", "gimp");
+    TypeOver(person, "gui-field-class", "Gimp");
+    person.Click("gui-dialog-ok");
+    ASSERT_TRUE(person.WaitGone("gui-template-dialog"));
+    person.Click("gui-macro-new");
+    ASSERT_TRUE(person.WaitFor("gui-macro-dialog"));
+    TypeOver(person, "gui-field-key", "7");
+    TypeOver(person, "gui-field-name", "Brush");
+    person.Click("gui-dialog-ok");
+    ChooseHotKey(person, "B");
+    person.Key(XK_s, ControlMask);
+    person.WaitUntil([] { return gtk_window_get_title(GTK_WINDOW(FindWidget("gui-main")))[0] != '*'; });
+  });
+  const std::string file = m_dir + "/templates/gimp.tmp";
+  ASSERT_TRUE(fs::exists(file));
+  const auto sections = ReadSections(file);
+  EXPECT_EQ(sections.at("template").at("templatename"), "GIMP");
+  EXPECT_EQ(sections.at("template").at("exename"), "gimp");
+  EXPECT_EQ(sections.at("template").at("modulename"), "NONE");
+  EXPECT_EQ(sections.at("template").at("classname"), "Gimp");
+  EXPECT_EQ(sections.at("template").at("count"), "1");
+  EXPECT_EQ(sections.at("macrosection.1").at("id"), "7");
+  EXPECT_EQ(sections.at("macrosection.1").at("alias"), "Brush");
+  EXPECT_EQ(sections.at("macrosection.1.01").at("char"), "66");
+}
+
+// corvane gui starts the window as a program of its own, on the folder it
+// is given; the window manager's close request ends it.
+TEST_F(Gui, CorvaneGuiStartsTheWindowProgram) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(CORVANE_CLI_PROGRAM, CORVANE_CLI_PROGRAM, "gui", (m_dir + "/templates").c_str(), nullptr);
+    _exit(127);
+  }
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  // The window of the child, by its _NET_WM_PID, among the window manager's clients.
+  auto find = [&]() -> std::pair<Window, std::string> {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    std::string title;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), 0, 1024,
+                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
+      const auto* windows = reinterpret_cast<Window*>(data);
+      for (unsigned long i = 0; i < count && !found; ++i) {
+        unsigned char* pid = nullptr;
+        unsigned long n = 0;
+        if (XGetWindowProperty(display, windows[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
+                               &pid) == Success && pid && n == 1 && static_cast<pid_t>(*reinterpret_cast<long*>(pid)) == child) {
+          found = windows[i];
+          unsigned char* name = nullptr;
+          if (XGetWindowProperty(display, found, nameAtom, 0, 256, False, utf8, &type, &format, &n, &after, &name) ==
+                  Success && name) {
+            title.assign(reinterpret_cast<char*>(name), n);
+            XFree(name);
+          }
+        }
+        if (pid) XFree(pid);
+      }
+      XFree(data);
+    }
+    return {found, title};
+  };
+  std::pair<Window, std::string> window;
+  for (int waited = 0; waited < 20000 && !window.first; waited += 100) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = find();
+  }
+  ASSERT_NE(window.first, 0u) << "no window of corvane gui appeared";
+  EXPECT_EQ(window.second, "templates, sample.tmt — Corvane");  // and the sample's surface
+  // The window manager's close button, as a person clicks it.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window.first;
+  close.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = CurrentTime;
+  close.xclient.data.l[1] = 2;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &close);
+  XFlush(display);
+  int status = -1;
+  for (int waited = 0; waited < 20000; waited += 50) {
+    if (waitpid(child, &status, WNOHANG) == child) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!WIFEXITED(status)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  XCloseDisplay(display);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -131,17 +131,22 @@ gboolean SurfaceView::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
       cairo_paint(cr);
       cairo_restore(cr);
     }
-    // The key under the mouse, outlined in the theme's colour for a
-    // selection, over the library's drawing.
-    const corvane::CRect key = self->KeyRect(self->m_hovered);
-    if (!key.IsRectEmpty()) {
-      GdkRGBA accent{0.2, 0.45, 0.85, 1};
-      cairo_set_source_rgba(cr, accent.red, accent.green, accent.blue, 0.25);
-      cairo_rectangle(cr, key.left - 2, key.top - 2, key.Width() + 4, key.Height() + 4);
-      cairo_fill_preserve(cr);
+    // The selected key outlined and the key under the mouse lit, in the
+    // theme's colour for a selection, over the library's drawing (which
+    // marks a selected key only when it is drawn as a node).
+    GdkRGBA accent{0.21, 0.52, 0.89, 1};
+    const corvane::CRect selected = self->KeyRect(ACTGetCurSel(surface));
+    if (!selected.IsRectEmpty()) {
       cairo_set_source_rgba(cr, accent.red, accent.green, accent.blue, 1);
       cairo_set_line_width(cr, 2);
+      cairo_rectangle(cr, selected.left - 3, selected.top - 3, selected.Width() + 6, selected.Height() + 6);
       cairo_stroke(cr);
+    }
+    const corvane::CRect key = self->KeyRect(self->m_hovered);
+    if (!key.IsRectEmpty()) {
+      cairo_set_source_rgba(cr, accent.red, accent.green, accent.blue, 0.22);
+      cairo_rectangle(cr, key.left - 2, key.top - 2, key.Width() + 4, key.Height() + 4);
+      cairo_fill(cr);
     }
   } else {
     const std::string& text = surface ? self->noKeysText : self->emptyText;
@@ -163,14 +168,6 @@ int SurfaceView::KeyAt(double x, double y) const {
   corvane::tagRECT tablet{};
   ACTTranslateCoordinate(surface, &tablet, &frame, &point, 1);
   return ACTHitTestItem(surface, corvane::CPoint(tablet.left, tablet.top));
-}
-
-bool SurfaceView::KeyCentre(int index, double& x, double& y) const {
-  const corvane::CRect key = KeyRect(index);
-  if (key.IsRectEmpty()) return false;
-  x = (key.left + key.right) / 2.0;
-  y = (key.top + key.bottom) / 2.0;
-  return true;
 }
 
 gboolean SurfaceView::OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data) {

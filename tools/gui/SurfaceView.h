@@ -33,8 +33,8 @@ class SurfaceView {
   int Hovered() const { return m_hovered; }
   // The key at a point of the widget, -1 for none.
   int KeyAt(double x, double y) const;
-  // The widget point at the middle of key index (for a person's clicks).
-  bool KeyCentre(int index, double& x, double& y) const;
+  // Where key index is drawn in the widget, empty for none.
+  corvane::CRect KeyArea(int index) const { return KeyRect(index); }
 
   std::function<void(int)> onSelect;
   std::function<void(int)> onActivate;
