@@ -46,6 +46,9 @@ CString MapLibraryName(LPCSTR fileName);
 // the library folder, or a program in the program folder), then the folder
 // it was configured to be installed in.
 std::vector<std::string> TabletDriverFallbacks();
+// The folder of the file that holds this code: the shared library's, or the
+// program's when the code is linked into it; empty when it cannot be told.
+std::string CodeFolder();
 #endif
 
 }  // namespace corvane

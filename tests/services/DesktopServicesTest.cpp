@@ -247,6 +247,8 @@ class DesktopServicesTest : public ::testing::Test {
     setenv("PATH", (s_dir->file("bin") + ":" + Env("PATH")).c_str(), 1);
     setenv("CORVANE_PROBE_DIR", s_dir->file("probe").c_str(), 1);
     std::filesystem::create_symlink(CORVANE_PROBE, s_dir->file("bin/corvane-probe"));
+    // The host launcher (corvane gui) is the probe too.
+    setenv("CORVANE_HOST_LAUNCHER", s_dir->file("bin/corvane-probe").c_str(), 1);
     // An application of the desktop's menus, there before anything reads them.
     std::ofstream(Env("XDG_DATA_HOME") + "/applications/corvane-probe-app.desktop")
         << "[Desktop Entry]\nType=Application\nName=Corvane probe\nExec=corvane-probe --entry %F\n";
@@ -460,6 +462,26 @@ TEST_F(DesktopServicesTest, ARunActionStartsItsProgramDetachedWithItsParametersA
   EXPECT_EQ(One(record, "ignored"), "0000000000000000");
   EXPECT_TRUE(Alive(pid));
   Stop(pid);
+}
+
+// A template-load action starts the host launcher, "Tapdeck.exe", with its
+// layout file: here that is the desktop window, corvane gui LAYOUT.
+TEST_F(DesktopServicesTest, ATemplateLoadStartsTheDesktopWindowOnItsLayout) {
+  ServicesBackend backend(Services());
+  ScopedDesktopBackend scope(backend);
+  const std::string layout = s_dir->file("office layout.tmt");
+  std::ofstream(layout) << "[Template]\nCount=0\n";
+  CActionRun load;
+  load.m_dwExtraType = 1;
+  load.m_strApplication = "Tapdeck.exe";
+  load.m_strParameter = layout.c_str();
+  const std::set<std::string> before = Records();
+  EXPECT_EQ(load.Execute(nullptr), 1);
+  const auto record = NewRecord(before);
+  ASSERT_FALSE(record.empty()) << "the window did not start";
+  EXPECT_EQ(One(record, "argv0"), "corvane");
+  EXPECT_EQ(All(record, "arg"), (std::vector<std::string>{"gui", layout}));
+  Stop(std::stoi(One(record, "pid")));
 }
 
 TEST_F(DesktopServicesTest, AStartedProgramRunsInItsFolderAndOutlivesTheHostThatStartedIt) {

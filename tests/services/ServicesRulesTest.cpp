@@ -178,5 +178,29 @@ TEST(ShellFailures, AnswerTheWin32CodeWithAReason) {
   }
 }
 
+// "Tapdeck.exe", the host launcher that template-load actions start with a
+// layout file, is the desktop window here: a layout this system cannot have
+// is refused before anything starts.
+TEST(HostLauncher, IsTheDesktopWindowAndRefusesLayoutsThatAreNotHere) {
+  for (const char* yes : {"Tapdeck.exe", "TAPDECK.EXE", "C:\\Program Files\\Tablet\\Tapdeck.exe", "tapdeck"})
+    EXPECT_TRUE(IsHostLauncher(yes)) << yes;
+  for (const char* no : {"Tapdeck.exe.bak", "tap.exe", "corvane", ""}) EXPECT_FALSE(IsHostLauncher(no)) << no;
+  test::TempDir dir;
+  const struct {
+    std::string parameters;
+    int code;
+    const char* reason;
+  } cases[] = {
+      {"D:\\Pads\\office.tmt", kShellPathNotFound, "Windows path"},
+      {"/Load=D:\\Pads\\office.tmt", kShellPathNotFound, "Windows path"},
+      {"\"" + dir.file("missing layout.tmt") + "\"", kShellFileNotFound, "does not exist"},
+  };
+  for (const auto& c : cases) {
+    const ShellOutcome outcome = ShellOpen("open", "Tapdeck.exe", c.parameters.c_str(), nullptr);
+    EXPECT_EQ(outcome.code, c.code) << c.parameters;
+    EXPECT_NE(outcome.reason.find(c.reason), std::string::npos) << c.parameters << ": " << outcome.reason;
+  }
+}
+
 }  // namespace
 }  // namespace corvane

@@ -25,6 +25,11 @@ const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   // The library plays and parents its sheets on X11 (XWayland in a Wayland
   // session): the window is an X11 window where one can be.
   gdk_set_allowed_backends("x11,*");
@@ -45,10 +50,6 @@ int main(int argc, char** argv) {
       out = argv[++i];
       return true;
     };
-    if (word == "--help" || word == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
     std::string text;
     bool ok = true;
     if (word == "--user-folder") {

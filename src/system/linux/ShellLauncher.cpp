@@ -15,6 +15,15 @@
 #include <cstring>
 #include <memory>
 
+#include "system/DynamicLibrary.h"
+
+#ifndef CORVANE_BIN_FROM_LIBDIR
+#define CORVANE_BIN_FROM_LIBDIR "../bin"
+#endif
+#ifndef CORVANE_BIN_DIR
+#define CORVANE_BIN_DIR "/usr/local/bin"
+#endif
+
 extern char** environ;
 
 namespace corvane {
@@ -586,6 +595,81 @@ std::string LinuxProgramStem(std::string_view name) {
   return std::string(stem);
 }
 
+bool IsHostLauncher(std::string_view name) {
+  const std::string base = Lower(WindowsBaseName(name));
+  return base == "tapdeck.exe" || base == "tapdeck";
+}
+
+std::string HostLauncherProgram() {
+  if (const char* named = std::getenv("CORVANE_HOST_LAUNCHER"); named && *named) return named;
+  std::vector<std::string> candidates;
+  if (const std::string own = CodeFolder(); !own.empty()) {
+    candidates.push_back(own + "/" CORVANE_BIN_FROM_LIBDIR "/corvane");  // from the library folder
+    candidates.push_back(own + "/corvane");                               // a program beside it
+  }
+  candidates.push_back(CORVANE_BIN_DIR "/corvane");
+#ifdef CORVANE_BUILD_BIN_DIR
+  candidates.push_back(CORVANE_BUILD_BIN_DIR "/corvane");
+#endif
+  for (const std::string& candidate : candidates) {
+    struct stat info;
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  bool denied = false;
+  return FindOnPath("corvane", denied);
+}
+
+namespace {
+
+// The layout file of a template-load action, which is its whole command
+// line (in double quotes or not, after "/Load=" when the action came from
+// the registry), as a path of this system: a relative Windows path with
+// backslashes is taken with slashes when only that names a file.
+bool LayoutPath(const char* parameters, std::string& layout, ShellOutcome& failure) {
+  std::string name = parameters ? parameters : "";
+  const std::size_t first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) return true;  // the window without a layout
+  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  if (Lower(name.substr(0, 6)) == "/load=") name = name.substr(6);
+  name = Unquote(name.c_str());
+  if (IsWindowsRootedPath(name)) {
+    failure = Failure(kShellPathNotFound, "the layout file " + Quoted(name) +
+                                              " is a Windows path, which has no counterpart on this system");
+    return false;
+  }
+  if (!Exists(name) && name.find('\\') != std::string::npos) {
+    std::string slashed = name;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (Exists(slashed)) name = slashed;
+  }
+  if (!Exists(name)) {
+    failure = Failure(kShellFileNotFound, "the layout file " + Quoted(name) + " does not exist");
+    return false;
+  }
+  layout = name;
+  return true;
+}
+
+// "Tapdeck.exe", the host launcher of the template-load actions, is the
+// desktop window on Linux: corvane gui, opened on the layout file.
+ShellOutcome StartHostLauncher(const char* parameters, const char* directory) {
+  std::string layout;
+  ShellOutcome failure;
+  if (!LayoutPath(parameters, layout, failure)) return failure;
+  const std::string program = HostLauncherProgram();
+  if (program.empty())
+    return Failure(kShellFileNotFound, "the host launcher \"Tapdeck.exe\" is the window of corvane gui here, and "
+                                       "the corvane program was not found");
+  std::string folder;
+  if (!ResolveFolder(directory, folder, failure)) return failure;
+  std::vector<std::string> arguments = {"gui"};
+  if (!layout.empty()) arguments.push_back(layout);
+  return SpawnDetached(Target{Target::kProgram, program, "corvane"}, arguments, folder);
+}
+
+}  // namespace
+
 ShellOutcome ShellOpen(const char* verb, const char* file, const char* parameters, const char* directory) {
   const std::string action = Lower(verb ? verb : "");
   const bool explore = action == "explore";
@@ -596,6 +680,7 @@ ShellOutcome ShellOpen(const char* verb, const char* file, const char* parameter
 
   if (!explore && (Lower(WindowsBaseName(name)) == "iexplore.exe" || Lower(name) == "iexplore"))
     return OpenBrowser(parameters);
+  if (!explore && IsHostLauncher(name)) return StartHostLauncher(parameters, directory);
   if (HasUriScheme(name)) {
     if (Lower(name.substr(0, 5)) != "file:") {
       if (explore) return Failure(kShellNoAssociation, Quoted(name) + " is not a folder");

@@ -2,7 +2,8 @@
 // and working folder; a document, a folder or an address goes to the
 // desktop's default handler (GIO, which reads the same mimeapps.list files
 // as the desktop itself).  Names written on Windows ("C:\Tools\gimp.exe",
-// "notepad.exe", "IEXPLORE.EXE") are understood where that is safe.
+// "notepad.exe", "IEXPLORE.EXE") are understood where that is safe, and the
+// host launcher "Tapdeck.exe" is the desktop window (corvane gui).
 #pragma once
 
 #include <string>
@@ -53,6 +54,17 @@ bool IsWindowsRootedPath(std::string_view path);
 // one of Windows' own commands, whose namesakes here do something else
 // ("shutdown.exe", "find.exe", "calc.exe"...).
 std::string LinuxProgramStem(std::string_view name);
+
+// Whether name is the host launcher "Tapdeck.exe" (any folder, any letter
+// case), which template-load actions start with a layout file.  On Linux
+// the host launcher is the desktop window, `corvane gui LAYOUT`.
+bool IsHostLauncher(std::string_view name);
+// The program started for it: CORVANE_HOST_LAUNCHER when set (it gets the
+// same arguments), else the corvane program installed with the library (its
+// program folder, relative to the library's, then the folder the install
+// was configured for, then the build's), else corvane on PATH; empty when
+// there is none.
+std::string HostLauncherProgram();
 
 // Opens file as ShellExecuteA does (verb null, "" or "open"; "explore" for
 // folders), for the default handler or as a program started with the

@@ -30,12 +30,13 @@ bool IsTabletDriverName(const std::string& name) {
   return AsciiEqualsNoCase(name, "WINTAB32.DLL") || AsciiEqualsNoCase(name, "WINTAB32");
 }
 
-// The folder of the file this code was loaded from: the shared library, or
-// the program itself (whose path the kernel knows better than dladdr).
-std::string OwnFolder() {
+}  // namespace
+
+// The program's own path the kernel knows better than dladdr.
+std::string CodeFolder() {
   Dl_info info{};
   link_map* map = nullptr;
-  if (!dladdr1(reinterpret_cast<void*>(&OwnFolder), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
+  if (!dladdr1(reinterpret_cast<void*>(&CodeFolder), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
     return "";
   std::string file;
   if (map && map->l_name && map->l_name[0]) {
@@ -53,11 +54,10 @@ std::string OwnFolder() {
   return slash == std::string::npos ? "" : file.substr(0, slash);
 }
 
-}  // namespace
 
 std::vector<std::string> TabletDriverFallbacks() {
   std::vector<std::string> paths;
-  const std::string own = OwnFolder();
+  const std::string own = CodeFolder();
   if (!own.empty()) {
     paths.push_back(own + "/" CORVANE_DRIVER_FROM_LIBDIR "/libwintab32.so");
     paths.push_back(own + "/" CORVANE_DRIVER_FROM_BINDIR "/libwintab32.so");
