@@ -363,6 +363,8 @@ TEST_F(Gui, ADoubleClickedKeyIsEditedRenamedAndSaved) {
   }
   EXPECT_NE(shown.find("cell 1 id 102 \"Duplicate\""), std::string::npos) << shown;
   EXPECT_NE(shown.find("cell 0 id 101 \"Save\""), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("icon copy.ico"), std::string::npos) << shown;  // a node now
+  EXPECT_NE(shown.find("icon save.ico"), std::string::npos) << shown;   // the other keys keep theirs
 }
 
 // A dry run of the selected macro shows its trace: what the macro would do,
