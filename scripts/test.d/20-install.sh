@@ -27,11 +27,29 @@ settings=$(mktemp -d)
 trap 'rm -rf "$settings"; if [[ -d $prefix.moved ]]; then mv "$prefix.moved" "$prefix"; fi' EXIT
 env -u CORVANE_TABLET_DRIVER CORVANE_TABLET_MODEL=PTH-660 XDG_CONFIG_HOME="$settings" \
   CORVANE_REGISTRY="$settings/registry.reg" LD_LIBRARY_PATH="$prefix/lib" build/consumer/consumer --tablet 9
+# The desktop window: its program in the library's program folder, which
+# finds libcorvane.so through its run path, and corvane gui finds it; its
+# menu entry and icon where the desktop looks for them.
+gui_program=$(cd "$prefix" && find . -path '*/libexec/corvane/corvane-gui' | sed 's|^\./||')
+[[ -n $gui_program ]] || { echo "the desktop window is not installed in libexec/corvane"; exit 1; }
+# The libcorvane.so a program loads, as a real path.
+loaded_library() { readlink -f "$(ldd "$1" | awk '$1 ~ /^libcorvane\.so/ {print $3}')"; }
+[[ $(loaded_library "$prefix/$gui_program") == $(readlink -f "$prefix/lib/libcorvane.so") ]] ||
+  { echo "corvane-gui does not find the installed libcorvane.so"; ldd "$prefix/$gui_program"; exit 1; }
+"$prefix/$gui_program" --help | grep -q '^usage: corvane-gui' || { echo "corvane-gui --help failed"; exit 1; }
+"$prefix/bin/corvane" gui --help | grep -qx "The window's program: $prefix/$gui_program" ||
+  { echo "corvane gui does not find its window:"; "$prefix/bin/corvane" gui --help | tail -1; exit 1; }
+desktop-file-validate "$prefix/share/applications/corvane.desktop"
+[[ -f "$prefix/share/icons/hicolor/scalable/apps/corvane.svg" ]] || { echo "the window's icon is not installed"; exit 1; }
 # Moved as a whole, the install still finds its driver: beside the library,
 # and from the program folder.
 mv "$prefix" "$prefix.moved"
 env -u CORVANE_TABLET_DRIVER CORVANE_TABLET_MODEL=PTH-660 XDG_CONFIG_HOME="$settings" \
   CORVANE_REGISTRY="$settings/registry.reg" LD_LIBRARY_PATH="$prefix.moved/lib" build/consumer/consumer --tablet 9
+"$prefix.moved/bin/corvane" gui --help | grep -qx "The window's program: $prefix.moved/$gui_program" ||
+  { echo "the moved corvane gui does not find its window"; exit 1; }
+[[ $(loaded_library "$prefix.moved/$gui_program") == $(readlink -f "$prefix.moved/lib/libcorvane.so") ]] ||
+  { echo "the moved corvane-gui does not find libcorvane.so"; exit 1; }
 shown=$(env -u CORVANE_TABLET_DRIVER XDG_CONFIG_HOME="$settings" CORVANE_REGISTRY="$settings/registry.reg" \
   "$prefix.moved/bin/corvane" show --tablet PTH-660 | head -1)
 [[ "$shown" == "surface tablet Wacom Intuos Pro M (PTH-660): 9 cells" ]] || { echo "installed corvane: $shown"; exit 1; }

@@ -172,13 +172,24 @@ void ChooseHotKey(Person& person, const std::string& letter) {
 class Gui : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The window plays on the desktop of DISPLAY (the private one, which
+    // SetUp checks), as corvane-gui does, not on the recording desktop the
+    // test stages set for the programs they start.
+    unsetenv("CORVANE_DESKTOP_BACKEND");
     gdk_set_allowed_backends("x11");
     gtk_init_check(nullptr, nullptr);
     std::setlocale(LC_NUMERIC, "C");
   }
 
   void SetUp() override {
-    ASSERT_NE(std::getenv("CORVANE_TEST_DESKTOP"), nullptr) << "run inside scripts/test-desktop";
+    // Only on the private desktop, whose folder names its display: these
+    // tests click, type and play keys.
+    const char* desktop = std::getenv("CORVANE_TEST_DESKTOP");
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(desktop && display) << "run inside scripts/test-desktop";
+    std::string number = Slurp(std::string(desktop) + "/display");
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+    ASSERT_EQ(std::string(display), ":" + number) << "DISPLAY is not the test desktop's: refusing to press keys on it";
     char pattern[] = "/tmp/corvane-gui-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_dir = pattern;
@@ -507,6 +518,83 @@ TEST_F(Gui, ANewTemplateForAProgramIsSavedAsItsOwnFile) {
   EXPECT_EQ(sections.at("macrosection.1").at("id"), "7");
   EXPECT_EQ(sections.at("macrosection.1").at("alias"), "Brush");
   EXPECT_EQ(sections.at("macrosection.1.01").at("char"), "66");
+}
+
+// A real X program that logs the keys it gets (tests/x11's
+// corvane-test-xclient), ended with this object.
+class KeyLog {
+ public:
+  KeyLog(const std::string& log, const std::string& geometry) : m_log(log) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    m_pid = fork();
+    if (m_pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      execl(CORVANE_TEST_XCLIENT, CORVANE_TEST_XCLIENT, "--log", log.c_str(), "--geometry", geometry.c_str(), nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    char line[64] = {};
+    const ssize_t got = read(out[0], line, sizeof line - 1);  // "ready WINDOW"
+    close(out[0]);
+    m_ready = got > 6 && std::string(line).rfind("ready ", 0) == 0;
+  }
+  ~KeyLog() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  bool Ready() const { return m_ready; }
+  // The keys it got, "+keysym" down and "-keysym" up, in order.
+  std::string Keys() const {
+    std::string keys;
+    std::istringstream lines(Slurp(m_log));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("\"ev\":\"key\"") == std::string::npos) continue;
+      const std::size_t at = line.find("\"keysym\":\"") + 10;
+      keys += (line.find("\"down\":true") != std::string::npos ? " +" : " -") + line.substr(at, line.find('"', at) - at);
+    }
+    return keys;
+  }
+
+ private:
+  std::string m_log;
+  pid_t m_pid = -1;
+  bool m_ready = false;
+};
+
+// Play plays the selected macro for real into the window the person clicks
+// during the countdown; with the window itself still in front, it plays
+// nothing.
+TEST_F(Gui, PlayPlaysIntoTheWindowClickedDuringTheCountdown) {
+  KeyLog editor(m_dir + "/editor.log", "200x150+1060+120");
+  ASSERT_TRUE(editor.Ready());
+  std::string countdown, played, refused, keysAfterRefusal;
+  Run(Options(m_dir + "/templates"), [&](Person& person, MainWindow&) {
+    ASSERT_TRUE(ClickRow(person, "gui-macros", 0));  // Base's Copy: Ctrl+C
+    person.Click("gui-macro-play");
+    ASSERT_TRUE(person.WaitFor("gui-countdown"));
+    countdown = corvane::test::TextOf("gui-countdown-label");
+    person.ClickAt(1160, 195);  // the editor's window
+    person.WaitUntil([] { return !FindWidget("gui-countdown"); });
+    person.WaitUntil([] { return std::string(gtk_label_get_text(GTK_LABEL(FindWidget("gui-status")))).rfind("Played", 0) == 0; });
+    played = corvane::test::TextOf("gui-status");
+    // Again, without leaving the window.
+    const auto status = person.Find("gui-status");
+    ASSERT_TRUE(status);
+    person.ClickAt(status->CentreX(), status->CentreY());
+    person.Click("gui-macro-play");
+    person.WaitUntil([] { return std::string(gtk_label_get_text(GTK_LABEL(FindWidget("gui-status")))).rfind("Not", 0) == 0; });
+    refused = corvane::test::TextOf("gui-status");
+    keysAfterRefusal = editor.Keys();
+  });
+  EXPECT_EQ(countdown, "Playing “Copy” in 1 s: click the window it is meant for.");
+  EXPECT_EQ(played, "Played “Copy”.");
+  EXPECT_EQ(editor.Keys(), " +Control_L +c -Control_L -c");  // as the dry run's trace has them
+  EXPECT_EQ(refused, "Not played: this window was still in front. Click the window the macro is meant for during the countdown.");
+  EXPECT_EQ(keysAfterRefusal, editor.Keys());
 }
 
 // corvane gui starts the window as a program of its own, on the folder it

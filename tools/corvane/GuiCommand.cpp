@@ -53,7 +53,8 @@ std::string GuiProgram(const std::string& self) {
   if (const char* named = std::getenv("CORVANE_GUI_PROGRAM"); named && *named) return named;
   std::vector<std::string> candidates;
   if (!self.empty())
-    candidates.push_back((std::filesystem::path(self).parent_path() / CORVANE_GUI_FROM_BINDIR / "corvane-gui").string());
+    candidates.push_back(
+        (std::filesystem::path(self).parent_path() / CORVANE_GUI_FROM_BINDIR / "corvane-gui").lexically_normal().string());
   candidates.push_back(std::string(CORVANE_GUI_INSTALL_DIR) + "/corvane-gui");
 #ifdef CORVANE_GUI_BUILD_PATH
   candidates.push_back(CORVANE_GUI_BUILD_PATH);
@@ -79,7 +80,8 @@ int RunGui(const Words& words) {
   Arguments args;
   if (!args.Parse(words, {"tablet"}, {"help"})) return Fail(2, args.Error() + " (see corvane gui --help)");
   if (args.Has("help")) {
-    std::cout << kGuiHelp;
+    const std::string program = GuiProgram(OwnProgram());
+    std::cout << kGuiHelp << "The window's program: " << (program.empty() ? "(not found)" : program) << "\n";
     return 0;
   }
   if (args.Positional().size() > 1) return Fail(2, "gui takes one folder or file (see corvane gui --help)");
