@@ -233,13 +233,14 @@ class Gui : public ::testing::Test {
         person.Join();
         done = true;
       });
+      std::pair<std::atomic<bool>*, GMainLoop*> state(&done, loop);
       const guint watch = g_timeout_add(
           50, +[](gpointer data) -> gboolean {
             auto* state = static_cast<std::pair<std::atomic<bool>*, GMainLoop*>*>(data);
             if (state->first->load()) g_main_loop_quit(state->second);
             return G_SOURCE_CONTINUE;
           },
-          new std::pair<std::atomic<bool>*, GMainLoop*>(&done, loop));
+          &state);
       g_main_loop_run(loop);
       g_source_remove(watch);
       joiner.join();
@@ -595,6 +596,33 @@ TEST_F(Gui, PlayPlaysIntoTheWindowClickedDuringTheCountdown) {
   EXPECT_EQ(editor.Keys(), " +Control_L +c -Control_L -c");  // as the dry run's trace has them
   EXPECT_EQ(refused, "Not played: this window was still in front. Click the window the macro is meant for during the countdown.");
   EXPECT_EQ(keysAfterRefusal, editor.Keys());
+}
+
+// The window speaks the library's interface language: in Chinese (Taiwan)
+// its menus and its lists' headings, and the library's sheet it opens.
+TEST_F(Gui, TheWindowAndTheLibrarysSheetsSpeakOneLanguage) {
+  const char* previous = std::getenv("LANG");
+  const std::string saved = previous ? previous : "";
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  setenv("LANG", "zh_TW.UTF-8", 1);
+  corvane::gui::SetLanguage(corvane::gui::InterfaceLanguage());
+  std::string menu, tab, caption;
+  Run(Options(m_dir + "/templates"), [&](Person& person, MainWindow&) {
+    menu = OnGtkThread([] { return std::string(gtk_menu_item_get_label(GTK_MENU_ITEM(FindWidget("gui-menu-file")))); });
+    tab = corvane::test::TextOf("gui-tab-surface");
+    ASSERT_TRUE(ClickRow(person, "gui-macros", 0));
+    person.Click("gui-action-add");
+    ASSERT_TRUE(person.WaitFor("corvane-sheet"));
+    person.Settle();
+    caption = corvane::test::WindowTitle("corvane-sheet");
+    Screenshot(person, "gui-sheet-1028");
+  });
+  previous ? setenv("LANG", saved.c_str(), 1) : unsetenv("LANG");
+  corvane::gui::SetLanguage(corvane::gui::InterfaceLanguage());
+  EXPECT_EQ(menu, "檔案(_F)");
+  EXPECT_EQ(tab, "面板");
+  EXPECT_EQ(caption, "動作屬性");  // the library's "Action Properties"
 }
 
 // corvane gui starts the window as a program of its own, on the folder it

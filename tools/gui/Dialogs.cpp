@@ -113,12 +113,12 @@ bool AskTemplateNames(GtkWindow* parent, Text title, TemplateNames& names, bool 
   return confirmed;
 }
 
-bool AskMacro(GtkWindow* parent, Text title, int& key, std::string* name) {
+bool AskMacro(GtkWindow* parent, Text title, int& key, std::string& name) {
   GtkWidget* grid = nullptr;
   GtkWidget* dialog = FormDialog(parent, title, "gui-macro-dialog", grid);
   GtkWidget* keyEntry = AddField(grid, 0, Text::kFieldKey, "gui-field-key", std::to_string(key));
-  GtkWidget* nameEntry = name ? AddField(grid, 1, Text::kFieldName, "gui-field-name", *name) : nullptr;
-  gtk_grid_attach(GTK_GRID(grid), Hint(Text::kMacroHint), 0, 2, 2, 1);
+  GtkWidget* nameEntry = AddField(grid, 1, Text::kFieldName, "gui-field-name", name);
+  if (title == Text::kNewMacroTitle) gtk_grid_attach(GTK_GRID(grid), Hint(Text::kMacroHint), 0, 2, 2, 1);
   gtk_widget_show_all(dialog);
   bool confirmed = false;
   while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
@@ -131,7 +131,7 @@ bool AskMacro(GtkWindow* parent, Text title, int& key, std::string* name) {
       continue;
     }
     key = static_cast<int>(value);
-    if (name) *name = EntryText(nameEntry);
+    name = EntryText(nameEntry);
     confirmed = true;
     break;
   }

@@ -24,8 +24,9 @@ void ShowError(GtkWindow* parent, const std::string& primary, const std::string&
 // what the user confirmed.  needsProgram: a program, module or window class
 // must be named (every template but the base one).
 bool AskTemplateNames(GtkWindow* parent, Text title, TemplateNames& names, bool needsProgram);
-// A macro's key and name (name null: the key alone).
-bool AskMacro(GtkWindow* parent, Text title, int& key, std::string* name);
+// A macro's key and name; for a new macro (title kNewMacroTitle) the form
+// says that its first action comes next.
+bool AskMacro(GtkWindow* parent, Text title, int& key, std::string& name);
 
 // Shows a dry run's trace in a window of its own (not modal).
 void ShowTrace(GtkWindow* parent, const std::string& title, const std::string& trace);

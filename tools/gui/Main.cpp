@@ -13,6 +13,12 @@
 #include "MainWindow.h"
 #include "Strings.h"
 
+// Under LeakSanitizer (the sanitizer builds): fontconfig, under GTK's and
+// the library's text layout, keeps its font caches for the life of the
+// process by design.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 const char* kUsage =

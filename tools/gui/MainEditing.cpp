@@ -71,7 +71,7 @@ void MainWindow::OnNewMacro() {
   int key = 1;
   for (int i = 0; i < count; ++i) key = std::max(key, ChildKey(templ, i) + 1);
   std::string name;
-  if (!AskMacro(Window(), Text::kNewMacroTitle, key, &name)) return;
+  if (!AskMacro(Window(), Text::kNewMacroTitle, key, name)) return;
   // The library's new macro goes after the selected one.
   const int selected = m_macros.Selected();
   const int index = selected < 0 ? count : selected + 1;
@@ -102,7 +102,7 @@ void MainWindow::OnMacroProperties() {
   int key = oldKey;
   const std::string oldName = ACTGetAliasString(macro).GetString();
   std::string name = oldName;
-  if (!AskMacro(Window(), Text::kMacroKeyTitle, key, &name)) return;
+  if (!AskMacro(Window(), Text::kMacroKeyTitle, key, name)) return;
   if (name == oldName && key == oldKey) return;
   if (name != oldName) ACTSetAliasString(macro, name.c_str());
   if (key != oldKey) m_templates.SetMacroKey(SelectedTemplate(), row, key);

@@ -554,6 +554,10 @@ void MainWindow::OpenStart() {
       OpenSurface(sampleSurface);
     }
   }
+  std::string opened = m_templates.Folder();
+  if (m_surface.Open())
+    opened += (opened.empty() ? "" : ", ") + (m_surface.FromTablet() ? std::string(T(Text::kTabletSurface)) : m_surface.Path());
+  if (!opened.empty()) SetStatus(Format(Text::kOpened, {opened}));
   UpdateTitle();
 }
 

@@ -135,6 +135,7 @@ gboolean SurfaceView::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     // theme's colour for a selection, over the library's drawing (which
     // marks a selected key only when it is drawn as a node).
     GdkRGBA accent{0.21, 0.52, 0.89, 1};
+    gtk_style_context_lookup_color(style, "theme_selected_bg_color", &accent);
     const corvane::CRect selected = self->KeyRect(ACTGetCurSel(surface));
     if (!selected.IsRectEmpty()) {
       cairo_set_source_rgba(cr, accent.red, accent.green, accent.blue, 1);
