@@ -24,22 +24,23 @@ bool OwnWindowInFront() {
 }  // namespace
 
 void* MainWindow::PlayTarget(std::string& name, int& key) {
-  if (gtk_notebook_get_current_page(GTK_NOTEBOOK(m_notebook)) == 1) {
-    void* cell = CurrentCell();
-    const int row = m_cells.Selected();
-    if (!cell) return nullptr;
-    key = ChildKey(m_surface.Surface(), row);
-    name = m_cells.Text(row, 1);
-    if (name.empty()) name = Format(Text::kKeyLabel, {std::to_string(key)});
-    return cell;
+  // The selected key on the surface page, else the selected macro.
+  const bool surface = gtk_notebook_get_current_page(GTK_NOTEBOOK(m_notebook)) == 1;
+  const LibraryList& list = surface ? m_cells : m_macros;
+  void* target = surface ? CurrentCell() : CurrentMacro();
+  const int row = list.Selected();
+  if (!target) {
+    SetStatus(T(Text::kNothingSelected));
+    return nullptr;
   }
-  void* macro = CurrentMacro();
-  const int row = m_macros.Selected();
-  if (!macro) return nullptr;
-  key = ChildKey(CurrentTemplate(), row);
-  name = m_macros.Text(row, 1);
+  key = ChildKey(list.Container(), row);
+  name = list.Text(row, 1);
   if (name.empty()) name = Format(Text::kKeyLabel, {std::to_string(key)});
-  return macro;
+  if (ACTGetCount(target) == 0) {
+    SetStatus(Format(Text::kNoActions, {name}));
+    return nullptr;
+  }
+  return target;
 }
 
 void MainWindow::OnPlay() {
@@ -47,14 +48,7 @@ void MainWindow::OnPlay() {
   std::string name;
   int key = 0;
   void* target = PlayTarget(name, key);
-  if (!target) {
-    SetStatus(T(Text::kNothingSelected));
-    return;
-  }
-  if (ACTGetCount(target) == 0) {
-    SetStatus(Format(Text::kNoActions, {name}));
-    return;
-  }
+  if (!target) return;
   // What plays is the macro as it is now, whatever is edited meanwhile.
   m_countdownMacro = ACTClone(target);
   m_countdownName = name;
@@ -107,10 +101,7 @@ void MainWindow::OnDryRun() {
   std::string name;
   int key = 0;
   void* target = PlayTarget(name, key);
-  if (!target) {
-    SetStatus(T(Text::kNothingSelected));
-    return;
-  }
+  if (!target) return;
   if (m_options.cli.empty()) {
     ShowError(Window(), Format(Text::kDryRunFailed, {T(Text::kNoCommandLine)}), "");
     return;

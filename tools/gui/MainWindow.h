@@ -148,6 +148,8 @@ class MainWindow {
   // Playing.
   void OnPlay();
   void OnDryRun();
+  // The macro Play and Dry Run play, with its name and key; null (and the
+  // status says why) when none is selected or it has no actions.
   void* PlayTarget(std::string& name, int& key);
   void Countdown();
   static gboolean OnTick(gpointer self);
