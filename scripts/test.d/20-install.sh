@@ -37,6 +37,10 @@ loaded_library() { readlink -f "$(ldd "$1" | awk '$1 ~ /^libcorvane\.so/ {print 
 [[ $(loaded_library "$prefix/$gui_program") == $(readlink -f "$prefix/lib/libcorvane.so") ]] ||
   { echo "corvane-gui does not find the installed libcorvane.so"; ldd "$prefix/$gui_program"; exit 1; }
 "$prefix/$gui_program" --help | grep -q '^usage: corvane-gui' || { echo "corvane-gui --help failed"; exit 1; }
+# The installed host's sample is the installed one.
+shown_sample=$(env -u CORVANE_SAMPLE "$prefix/bin/corvane" show | head -1)
+[[ "$shown_sample" == "folder $prefix/share/corvane/examples/templates: 3 templates" ]] ||
+  { echo "the installed corvane shows another sample: $shown_sample"; exit 1; }
 "$prefix/bin/corvane" gui --help | grep -qx "The window's program: $prefix/$gui_program" ||
   { echo "corvane gui does not find its window:"; "$prefix/bin/corvane" gui --help | tail -1; exit 1; }
 desktop-file-validate "$prefix/share/applications/corvane.desktop"
@@ -83,4 +87,8 @@ rm -rf "$moved"
 cmake --install build/release --prefix "$moved" >/dev/null
 "$moved/bin/corvane" --help >/dev/null
 if ldd "$moved/bin/corvane" | grep -q libcorvane; then echo "corvane links libcorvane.so: two copies"; exit 1; fi
+"$moved/bin/corvane" gui --help | grep -qx "The window's program: $moved/$gui_program" ||
+  { echo "corvane gui installed under another prefix does not find its window"; exit 1; }
+[[ $(loaded_library "$moved/$gui_program") == $(readlink -f "$moved/lib/libcorvane.so") ]] ||
+  { echo "corvane-gui installed under another prefix does not find its libcorvane.so"; exit 1; }
 rm -rf "$moved"

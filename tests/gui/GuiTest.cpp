@@ -669,13 +669,15 @@ TEST_F(Gui, CorvaneGuiStartsTheWindowProgram) {
     }
     return {found, title};
   };
+  // Its title names what it opened: the folder, and the sample's surface.
+  const std::string expected = "templates, sample.tmt — Corvane";
   std::pair<Window, std::string> window;
-  for (int waited = 0; waited < 20000 && !window.first; waited += 100) {
+  for (int waited = 0; waited < 20000 && window.second != expected; waited += 100) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     window = find();
   }
   ASSERT_NE(window.first, 0u) << "no window of corvane gui appeared";
-  EXPECT_EQ(window.second, "templates, sample.tmt — Corvane");  // and the sample's surface
+  EXPECT_EQ(window.second, expected);
   // The window manager's close button, as a person clicks it.
   XEvent close{};
   close.xclient.type = ClientMessage;

@@ -696,7 +696,7 @@ void MainWindow::OnAbout() {
   GtkWidget* about = gtk_about_dialog_new();
   gtk_window_set_transient_for(GTK_WINDOW(about), Window());
   gtk_about_dialog_set_program_name(GTK_ABOUT_DIALOG(about), T(Text::kAppName));
-  gtk_about_dialog_set_version(GTK_ABOUT_DIALOG(about), CORVANE_VERSION);
+  gtk_about_dialog_set_version(GTK_ABOUT_DIALOG(about), CORVANE_VERSION_STRING);
   gtk_about_dialog_set_comments(GTK_ABOUT_DIALOG(about), T(Text::kAboutText));
   gtk_about_dialog_set_logo_icon_name(GTK_ABOUT_DIALOG(about), "corvane");
   gtk_dialog_run(GTK_DIALOG(about));

@@ -456,7 +456,7 @@ std::unique_ptr<CDC> CreateRasterDCOver(cairo_surface_t* image, int dpiX, int dp
   double scaleX = 1, scaleY = 1;
   cairo_surface_get_device_scale(image, &scaleX, &scaleY);
   if (scaleX != 1 || scaleY != 1) return nullptr;
-  auto bitmap = std::make_shared<RasterBitmap>(cairo_surface_reference(image));
+  auto bitmap = std::make_shared<RasterBitmap>(CairoSurface(cairo_surface_reference(image)));
   return std::make_unique<CDC>(
       std::make_unique<RasterDevice>(std::move(bitmap), dpiX > 0 ? dpiX : 96, dpiY > 0 ? dpiY : 96));
 }
