@@ -155,6 +155,8 @@ TEST_F(CliEdges, AFileThatCannotBeReadIsReportedWithItsCause) {
       {"show " + surface, surface},
       {"render " + surface + " -o " + dir.file("never.png"), surface},
       {"hit " + surface + " 300 2250", surface},
+      {"edit " + base + " --key 1 --insert 'page=Text; text=x; OK'", base},
+      {"edit " + surface + " --cell 1 'OK'", surface},
   };
   for (const auto& c : cases) {
     FILE* pipe = popen((asNobody + c.arguments + " 2>&1").c_str(), "r");

@@ -128,6 +128,7 @@ TEST_F(LiveTemplatesTest, ChangesArePickedUpAndADamagedFileNeverReplacesALoadedT
   } damaged[] = {
       {"empty", "", "it is empty"},
       {"not a template", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "it has no [Template] section"},
+      {"cut inside its first section", whole.substr(0, whole.find("Count=")), "its [Template] section has no Count"},
       {"cut before its last macro", cutInSection3, "it ends before MacroSection.3 (its Count is 3)"},
       {"cut before its last action", twoActions,
        "it ends before MacroSection.1.02 (the Count of MacroSection.1 is 2)"},

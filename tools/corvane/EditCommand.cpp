@@ -441,7 +441,7 @@ int RunEdit(const Words& words) {
   if (fs::is_regular_file(path, fsError)) {
     lock = std::make_unique<FileLock>(EditedFile(path).string());
     RemoveStaleCopies(EditedFile(path));
-    if (!CheckWritable(path, error)) return Fail(1, error);
+    if (!CheckReadable(path, error) || !CheckWritable(path, error)) return Fail(1, error);
   }
   auto tree = std::make_unique<TemplateTree>();
   if (!tree->Load(path, error, true)) return Fail(1, error);  // (the parsed file serves the save)

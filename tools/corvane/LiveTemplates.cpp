@@ -40,6 +40,14 @@ long CountOf(const IniDocument& document, const std::string& section) {
 // macro section, and that macro's last action section.  A file cut short
 // loses its end first.
 bool EndsWhole(const IniDocument& document, std::string& problem) {
+  // Every writer puts the Count after the template's names: a file without
+  // one was cut inside its first section (a template with no macros says
+  // Count=0).
+  std::string_view count;
+  if (!document.Find("Template", "Count", count)) {
+    problem = "its [Template] section has no Count";
+    return false;
+  }
   const long macros = CountOf(document, "Template");
   if (macros <= 0) return true;
   const std::string last = "MacroSection." + std::to_string(macros);
