@@ -6,6 +6,7 @@
 // runs inside that desktop: nothing here may reach the user's own desktop,
 // sound or system bus.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -693,6 +694,20 @@ TEST_F(DesktopSoundTest, AnAsynchronousSoundReturnsAtOnceAndANewSoundStopsIt) {
   EXPECT_NEAR(tones[1].hertz, 880, 8);
   EXPECT_NEAR(tones[1].seconds, 0.5, 0.05);
   EXPECT_NEAR(tones[1].start, tones[0].start + tones[0].seconds, 0.05) << "a gap or an overlap between the sounds";
+}
+
+// The sound thread is named for the user's process lists; the thread that
+// first played a sound keeps the name it had.
+TEST_F(DesktopSoundTest, TheSoundThreadIsNamedAndTheCallerKeepsItsName) {
+  ASSERT_TRUE(Services().PlaySoundName(MakeTone("named.wav", 440, 0.2).c_str(), nullptr, SND_ASYNC | SND_FILENAME));
+  std::map<std::string, std::string> names;  // thread id, name
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::getline(comm, names[task.path().filename().string()]);
+  }
+  EXPECT_TRUE(Services().PlaySoundName(nullptr, nullptr, 0));
+  EXPECT_EQ(names[std::to_string(getpid())], std::string(program_invocation_short_name).substr(0, 15));
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const auto& name) { return name.second == "corvane-sound"; }), 1);
 }
 
 TEST_F(DesktopSoundTest, ALoopingSoundRepeatsUntilStoppedAndNoStopLeavesItPlaying) {

@@ -394,13 +394,16 @@ bool SoundPlayer::Play(const char* sound, DWORD flags, std::string& reason) {
 
   if (!impl.loop) {
     impl.loop = pa_threaded_mainloop_new();
+    // Named before it starts: named afterwards, libpulse renames the calling
+    // thread (the host's) instead, and frees the old name while the new
+    // thread may still be reading it.
+    if (impl.loop) pa_threaded_mainloop_set_name(impl.loop, "corvane-sound");
     if (!impl.loop || pa_threaded_mainloop_start(impl.loop) < 0) {
       if (impl.loop) pa_threaded_mainloop_free(impl.loop);
       impl.loop = nullptr;
       reason = "the sound thread cannot be started";
       return false;
     }
-    pa_threaded_mainloop_set_name(impl.loop, "corvane-sound");
   }
   pa_threaded_mainloop_lock(impl.loop);
   const bool busy = impl.current && !impl.current->Finished();
@@ -429,3 +432,22 @@ bool SoundPlayer::Play(const char* sound, DWORD flags, std::string& reason) {
 }
 
 }  // namespace corvane
+
+#if defined(__SANITIZE_THREAD__)
+// libpulse makes the mutex of each of its once-only initialisations
+// (pa_once, such as the one behind its threads' thread-local "current
+// thread") on first use and hands it to other threads through its own atomic
+// operations, which ThreadSanitizer cannot see in the uninstrumented library.
+// The first time the sound thread starts, that thread and the caller may both
+// reach the same initialisation, and the one that locks the mutex the other
+// made is reported as a race with its allocation.  A program of a dozen
+// lines that makes, starts, locks and frees a threaded main loop as its
+// documentation says shows the same report, with pa_once_begin under
+// pa_mutex_lock in the full stack; ThreadSanitizer's own stacks stop at
+// pa_mutex_lock, because libpulse keeps no frame pointers.  The suppression
+// hides only reports whose access is inside pa_mutex_lock, on one of
+// libpulse's own mutexes; every access to this file's state is checked as
+// before.  (Visible, as the library's objects are hidden: ThreadSanitizer
+// looks the function up by name.)
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() { return "race:pa_mutex_lock\n"; }
+#endif
