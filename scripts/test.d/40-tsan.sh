@@ -1,6 +1,12 @@
-# The test programs that run threads (macro playback, the sound player),
-# under ThreadSanitizer, in a build folder of their own.  Only those programs
-# are built here.  There are no suppressions.
+# The test programs that run threads, under ThreadSanitizer, in a build
+# folder of their own: macro playback (unit tests), and on the private test
+# desktop the sound player's thread (libpulse's main loop) and the X11
+# desktop's (the clipboard's owner thread, the thread that releases held keys
+# when the process is told to end, in the helper programs the tests start,
+# which are built with ThreadSanitizer too).  Only those programs are built
+# here.  The one suppression, with its reason, is in
+# src/system/linux/SoundPlayer.cpp: a report on libpulse's own once-only
+# mutexes, which a minimal correct program shows too.
 set -euo pipefail
 threaded=(test_macros)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_BUILD_TESTS=ON \
@@ -20,12 +26,16 @@ for program in "${present[@]}"; do
   "$binary" --gtest_brief=1 || status=1
 done
 
-# The sound player's own thread and its callers, on the private test
-# desktop: the sound tests only.  The other desktop tests start applications
-# through GIO, whose allocator (GLib's own, not instrumented) shows races
-# that do not exist.
-cmake --build build/tsan -j2 --target test_services_desktop
-echo "tsan: the sound tests of test_services_desktop"
-scripts/test-desktop run build/tsan/tests/services/test_services_desktop --gtest_brief=1 \
-  --gtest_filter='DesktopSoundTest.*' || status=1
+# On the private test desktop: the sound tests, and the X11 desktop's tests
+# but the one that opens addresses.  The tests that start applications or
+# open addresses go through GIO, whose allocator and reference counts
+# (GLib's own atomics, not instrumented) show races that do not exist.
+cmake --build build/tsan -j2 --target test_services_desktop test_x11
+echo "tsan: the sound tests of test_services_desktop, the X11 desktop's tests"
+scripts/test-desktop run bash -c '
+  status=0
+  build/tsan/tests/services/test_services_desktop --gtest_brief=1 --gtest_filter="DesktopSoundTest.*" || status=1
+  build/tsan/tests/x11/test_x11 --gtest_brief=1 \
+    --gtest_filter="-X11Test.ProgramsAddressesAndTheSessionReachTheDesktopsServices" || status=1
+  exit $status' || status=1
 exit $status
