@@ -15,22 +15,24 @@
 
 namespace corvane::cli {
 
-std::string SampleTemplates() {
-  if (const char* sample = std::getenv("CORVANE_SAMPLE")) return std::string(sample) + "/templates";
+std::string SampleFolder() {
+  if (const char* sample = std::getenv("CORVANE_SAMPLE")) return sample;
 #if defined(CORVANE_SAMPLE_FROM_BINDIR) && !defined(_WIN32)
   // An installed program's own sample, beside it in the data folder.
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length > 0) {
     const auto installed = (std::filesystem::path(std::string(self, static_cast<size_t>(length))).parent_path() /
-                            CORVANE_SAMPLE_FROM_BINDIR / "templates")
+                            CORVANE_SAMPLE_FROM_BINDIR)
                                .lexically_normal();
     std::error_code error;
     if (std::filesystem::is_directory(installed, error)) return installed.string();
   }
 #endif
-  return std::string(CORVANE_SAMPLE_DIR) + "/templates";
+  return CORVANE_SAMPLE_DIR;
 }
+
+std::string SampleTemplates() { return SampleFolder() + "/templates"; }
 
 int Fail(int code, const std::string& message) {
   std::cerr << "corvane: " << message << "\n";

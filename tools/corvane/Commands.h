@@ -35,7 +35,10 @@ int ShowSurface(const std::string& path, bool json, bool tablet = false);
 // set when the words name no model or several.
 bool ChooseTablet(const std::string& words, std::string& label, std::string& error);
 
-// The bundled sample: its template folder.
+// The bundled sample (examples/): CORVANE_SAMPLE, else the installed one
+// beside this program in the data folder, else the source tree's.
+std::string SampleFolder();
+// Its template folder.
 std::string SampleTemplates();
 // Prints "corvane: message" on standard error and answers code.
 int Fail(int code, const std::string& message);

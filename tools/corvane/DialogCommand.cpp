@@ -213,7 +213,7 @@ int RunDialog(const Words& given) {
   CContainer* shownObject = nullptr;
   std::string error;
   if (page && IsSurfaceSheet(page->sheet)) {
-    const std::string path = surfacePath ? *surfacePath : std::string(CORVANE_SAMPLE_DIR) + "/surface/sample.tmt";
+    const std::string path = surfacePath ? *surfacePath : SampleFolder() + "/surface/sample.tmt";
     if (page->sheet == DialogSheet::Cell && !cellNumber) cellNumber = 1;
     if (const int failed = LoadSurface(path, cellNumber, surfaceSource, error)) return Fail(failed, error);
     shownObject = surfaceSource.cell ? static_cast<CContainer*>(surfaceSource.cell)

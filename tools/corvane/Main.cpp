@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "corvane/Version.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const char* kHelp =
     "                                  tablet surface\n"
 #endif
     "show and play without PATH use the bundled sample.  corvane COMMAND --help\n"
-    "(or -h) tells more.\n";
+    "(or -h) tells more; corvane --version names the version.\n";
 
 struct Command {
   const char* name;
@@ -61,9 +62,18 @@ const Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
+  if (argc < 2) {
+    // No command is a usage error: the help goes where errors go.
+    std::cerr << kHelp;
+    return 2;
+  }
+  if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
     std::cout << kHelp;
-    return argc < 2 ? 2 : 0;
+    return 0;
+  }
+  if (!std::strcmp(argv[1], "--version")) {
+    std::cout << "corvane " CORVANE_VERSION_STRING "\n";
+    return 0;
   }
   const corvane::cli::Words words(argv + 2, argv + argc);
   for (const Command& command : kCommands)

@@ -12,6 +12,7 @@
 
 #include "MainWindow.h"
 #include "Strings.h"
+#include "corvane/Version.h"
 
 // Under LeakSanitizer (the sanitizer builds): fontconfig, under GTK's and
 // the library's text layout, keeps its font caches for the life of the
@@ -26,7 +27,7 @@ const char* kUsage =
     "                   [--countdown SECONDS] [FOLDER | TEMPLATE.tmp | SURFACE.tmt]\n"
     "The desktop window of Corvane: templates and the tablet surface.  Started\n"
     "by `corvane gui`, which names the user's template folder, the sample and\n"
-    "itself; see corvane gui --help.\n";
+    "itself; see corvane gui --help.  --version names the version.\n";
 
 }  // namespace
 
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (!std::strcmp(argv[i], "--version")) {
+      std::fputs("corvane-gui " CORVANE_VERSION_STRING "\n", stdout);
       return 0;
     }
   // The library plays and parents its sheets on X11 (XWayland in a Wayland
