@@ -8,13 +8,15 @@ corvane=$1
 shift
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
+warnings=$(mktemp)
+trap 'rm -f "$warnings"' EXIT
 for page in "$@"; do
   [[ -f $page ]] || { fail "$page was not made"; continue; }
-  text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>"$page.warnings")
-  [[ -s $page.warnings ]] && fail "$page: $(head -5 "$page.warnings")"
+  text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>"$warnings")
+  [[ -s $warnings ]] && fail "$page: $(head -5 "$warnings")"
   [[ -n $text ]] || fail "$page renders empty"
   grep -q '@[A-Z_]*@' <<<"$text" && fail "$page: a placeholder is left: $(grep -o '@[A-Z_]*@' <<<"$text" | head -1)"
-  if [[ $(basename "$page") == corvane.1 ]]; then
+  if [[ $(basename "$page") == corvane.1* ]]; then
     # Each command is a heading of COMMANDS: its name at the start of a line
     # (after the indent).
     commands=$("$corvane" --help | sed -n 's/^  \([a-z]\+\) .*/\1/p')
