@@ -34,8 +34,8 @@ cmake --build build/tsan -j2 --target test_services_desktop test_x11
 echo "tsan: the sound tests of test_services_desktop, the X11 desktop's tests"
 scripts/test-desktop run bash -c '
   status=0
-  build/tsan/tests/services/test_services_desktop --gtest_brief=1 --gtest_filter="DesktopSoundTest.*" || status=1
-  build/tsan/tests/x11/test_x11 --gtest_brief=1 \
+  build/tsan/tests/system/linux/test_services_desktop --gtest_brief=1 --gtest_filter="DesktopSoundTest.*" || status=1
+  build/tsan/tests/system/linux/test_x11 --gtest_brief=1 \
     --gtest_filter="-X11Test.ProgramsAddressesAndTheSessionReachTheDesktopsServices" || status=1
   exit $status' || status=1
 exit $status

@@ -1,7 +1,7 @@
 // Linked into every Linux test program: before main, the desktop a program
 // gets without asking for one becomes the recording desktop, for the program
 // and for every host it starts.  A test that drives a real X server opens
-// that server's desktop itself (tests/x11, inside scripts/test-desktop).
+// that server's desktop itself (tests/system/linux, inside scripts/test-desktop).
 #include <cstdlib>
 
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/RunCorvane.h"
+#include "support/RunCorvane.h"
 #include "support/TestSupport.h"
 
 namespace corvane {

@@ -13,7 +13,7 @@
 
 #include "ControlSocket.h"
 #include "XDisplaySource.h"
-#include "x11/X11Fixture.h"
+#include "support/X11Fixture.h"
 
 namespace corvane::test {
 namespace {

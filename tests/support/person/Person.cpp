@@ -1,7 +1,7 @@
 // GoogleTest before X11, whose headers define None.
 #include <gtest/gtest.h>
 
-#include "realsheets/Person.h"
+#include "support/person/Person.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>

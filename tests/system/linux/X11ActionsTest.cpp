@@ -2,7 +2,7 @@
 // the real X11 backend into test clients, with what the client received.
 #include <X11/keysym.h>
 
-#include "X11Fixture.h"
+#include "support/X11Fixture.h"
 #include "actions/ActionHotKey.h"
 #include "actions/ActionInternet.h"
 #include "actions/ActionRun.h"
@@ -319,7 +319,7 @@ TEST_F(X11LayoutTest, OnAFrenchOrGermanLayoutShortcutsPressTheKeysOfTheirLetters
 }
 
 // Programs, addresses and the session go to the desktop's services
-// (tests/services tests them in depth, sounds included): here, that the X11
+// (the services' own tests do in depth, sounds included): here, that the X11
 // desktop hands them over with the actions' answers.
 TEST_F(X11Test, ProgramsAddressesAndTheSessionReachTheDesktopsServices) {
   const std::string made = m_folder.file("made by the run action");

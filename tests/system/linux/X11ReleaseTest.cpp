@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "X11Fixture.h"
+#include "support/X11Fixture.h"
 #include "actions/Action.h"
 #include "macros/MacroAction.h"
 

@@ -26,7 +26,7 @@
 
 #include "HostFiles.h"
 #include "MainWindow.h"
-#include "realsheets/Person.h"
+#include "support/person/Person.h"
 
 // fontconfig, under the library's and GTK's text layout, keeps its font
 // caches for the life of the process by design.
@@ -521,7 +521,7 @@ TEST_F(Gui, ANewTemplateForAProgramIsSavedAsItsOwnFile) {
   EXPECT_EQ(sections.at("macrosection.1.01").at("char"), "66");
 }
 
-// A real X program that logs the keys it gets (tests/x11's
+// A real X program that logs the keys it gets (tests/system/linux's
 // corvane-test-xclient), ended with this object.
 class KeyLog {
  public:

@@ -20,7 +20,7 @@
 #include "dialogs/EditActionSheet.h"
 #include "dialogs/SheetFixture.h"
 #include "macros/MacroAction.h"
-#include "realsheets/Person.h"
+#include "support/person/Person.h"
 #include "resources/DialogIds.h"
 #include "support/IconWriter.h"
 #include "support/TestSupport.h"

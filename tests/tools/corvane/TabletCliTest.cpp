@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/RunCorvane.h"
+#include "support/RunCorvane.h"
 #include "support/PngReader.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 // run's format, and a clear error without a display.
 #include <regex>
 
-#include "X11Fixture.h"
+#include "support/X11Fixture.h"
 
 namespace corvane::test {
 namespace {

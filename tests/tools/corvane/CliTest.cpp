@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/RunCorvane.h"
+#include "support/RunCorvane.h"
 #include "support/TestSupport.h"
 
 namespace corvane {

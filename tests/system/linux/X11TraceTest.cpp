@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <regex>
 
-#include "X11Fixture.h"
+#include "support/X11Fixture.h"
 #include "actions/ActionHotKey.h"
 #include "actions/ActionMenu.h"
 #include "actions/ActionSystem.h"

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/RunCorvane.h"
-#include "realsheets/Person.h"
+#include "support/RunCorvane.h"
+#include "support/person/Person.h"
 #include "support/TestSupport.h"
 #include "system/Resources.h"
 

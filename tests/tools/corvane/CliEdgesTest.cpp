@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/RunCorvane.h"
+#include "support/RunCorvane.h"
 #include "support/TestSupport.h"
 
 namespace corvane {
