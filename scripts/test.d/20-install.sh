@@ -52,6 +52,9 @@ env -u CORVANE_TABLET_DRIVER CORVANE_TABLET_MODEL=PTH-660 XDG_CONFIG_HOME="$sett
   CORVANE_REGISTRY="$settings/registry.reg" LD_LIBRARY_PATH="$prefix.moved/lib" build/consumer/consumer --tablet 9
 "$prefix.moved/bin/corvane" gui --help | grep -qx "The window's program: $prefix.moved/$gui_program" ||
   { echo "the moved corvane gui does not find its window"; exit 1; }
+shown_sample=$(env -u CORVANE_SAMPLE "$prefix.moved/bin/corvane" show | head -1)
+[[ "$shown_sample" == "folder $prefix.moved/share/corvane/examples/templates: 3 templates" ]] ||
+  { echo "the moved corvane shows another sample: $shown_sample"; exit 1; }
 [[ $(loaded_library "$prefix.moved/$gui_program") == $(readlink -f "$prefix.moved/lib/libcorvane.so") ]] ||
   { echo "the moved corvane-gui does not find libcorvane.so"; exit 1; }
 shown=$(env -u CORVANE_TABLET_DRIVER XDG_CONFIG_HOME="$settings" CORVANE_REGISTRY="$settings/registry.reg" \
