@@ -23,17 +23,23 @@ packages_now() { dpkg-query -W -f '${binary:Package} ${Version} ${db:Status-Abbr
 
 version=$(sed -n 's/^project(Corvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 ours=(libcorvane0 libcorvane-dev corvane)
+start=$SECONDS
+# The build uses every core (two in CI), and the ccache of dev-env.sh when
+# it is set up (not in CI).
+scripts/package
+echo "60-package: built and checked in $((SECONDS - start)) s"
+# One install of the packages at a time on this machine: checkouts that run
+# this stage at the same moment wait for each other (at most 30 minutes).
+lock_dir=/run/lock
+[[ -d $lock_dir && -w $lock_dir ]] || lock_dir=${TMPDIR:-/tmp}
+exec 9>"$lock_dir/corvane-60-package.lock"
+flock -w 1800 9 || { echo "60-package: another run of this stage held the machine's packages for 30 minutes"; exit 1; }
 if dpkg-query -W "${ours[@]}" >/dev/null 2>&1; then
   echo "60-package: a Corvane package is installed already; remove it first:"
   dpkg-query -W "${ours[@]}" 2>/dev/null || true
   exit 1
 fi
 
-start=$SECONDS
-# The build uses every core (two in CI), and the ccache of dev-env.sh when
-# it is set up (not in CI).
-scripts/package
-echo "60-package: built and checked in $((SECONDS - start)) s"
 debs=()
 for name in "${ours[@]}"; do debs+=("$PWD/build/package/${name}_${version}_$(dpkg --print-architecture).deb"); done
 
