@@ -178,8 +178,12 @@ struct Tone {
 
 // The tones of a capture: runs of 10 ms windows with sound whose number of
 // upward zero crossings stays alike; the frequency is measured between the
-// first and last crossing of the run's inner windows (the outer ones may
-// hold the end of another sound).
+// first and last crossing of the run's longest stretch of inner windows (the
+// outer ones may hold the end of another sound).  One odd window between
+// windows of the same tone belongs to it: a sound server on a loaded machine
+// may miss a few milliseconds of a sound (seen once in the desktop stage), which
+// no listener takes for two sounds; a gap of two windows or more still ends
+// the tone.
 std::vector<Tone> FindTones(const std::vector<std::int16_t>& samples) {
   constexpr std::size_t kWindow = kRate / 100;
   struct Window {
@@ -203,16 +207,32 @@ std::vector<Tone> FindTones(const std::vector<std::int16_t>& samples) {
     }
     std::size_t j = i;
     double total = 0;
-    while (j < windows.size() && windows[j].sound) {
+    std::vector<std::size_t> odd;  // the odd windows the tone took in
+    for (; j < windows.size(); ++j) {
       const double mean = j > i ? total / static_cast<double>(j - i) : windows[j].ups;
-      if (std::abs(windows[j].ups - mean) > std::max(2.0, mean * 0.25)) break;
-      total += windows[j].ups;
-      ++j;
+      const auto fits = [&](std::size_t k) {
+        return windows[k].sound && std::abs(windows[k].ups - mean) <= std::max(2.0, mean * 0.25);
+      };
+      if (fits(j)) {
+        total += windows[j].ups;
+      } else if (j >= i + 3 && j + 1 < windows.size() && fits(j + 1)) {
+        total += mean;
+        odd.push_back(j);
+      } else {
+        break;
+      }
     }
     if (j - i >= 3) {
+      // The longest stretch of inner windows without an odd one.
+      std::size_t from = i + 1, to = i + 1, stretch = i + 1;
+      odd.push_back(j - 1);
+      for (std::size_t end : odd) {
+        if (end - stretch > to - from) from = stretch, to = end;
+        stretch = end + 1;
+      }
       double first = -1, last = -1;
       int crossings = 0;
-      for (std::size_t k = (i + 1) * kWindow; k < (j - 1) * kWindow; ++k) {
+      for (std::size_t k = from * kWindow; k < to * kWindow; ++k) {
         if (samples[k - 1] < 0 && samples[k] >= 0) {
           const double at = static_cast<double>(k - 1) +
                             static_cast<double>(-samples[k - 1]) / static_cast<double>(samples[k] - samples[k - 1]);
