@@ -14,6 +14,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "TemplateFolder.h"
 
 #ifndef CORVANE_GUI_FROM_BINDIR
 #define CORVANE_GUI_FROM_BINDIR "../libexec/corvane"
@@ -64,16 +65,6 @@ std::string GuiProgram(const std::string& self) {
   return "";
 }
 
-// The user's template folder, which corvane listen plays from.
-std::string UserTemplateFolder() {
-  namespace fs = std::filesystem;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-    return (fs::path(config) / "corvane" / "templates").string();
-  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-    return (fs::path(home) / ".config" / "corvane" / "templates").string();
-  return "";
-}
-
 }  // namespace
 
 int RunGui(const Words& words) {
@@ -97,7 +88,7 @@ int RunGui(const Words& words) {
   if (program.empty()) return Fail(1, "the desktop window (corvane-gui) is not installed beside this program");
 
   std::vector<std::string> argv = {program, "--cli", self};
-  if (const std::string folder = UserTemplateFolder(); !folder.empty()) argv.insert(argv.end(), {"--user-folder", folder});
+  if (const std::string folder = DefaultTemplateFolder(); !folder.empty()) argv.insert(argv.end(), {"--user-folder", folder});
   argv.insert(argv.end(), {"--sample", std::filesystem::path(SampleTemplates()).parent_path().string()});
   if (const auto tablet = args.Value("tablet")) argv.insert(argv.end(), {"--tablet", *tablet});
   if (!args.Positional().empty()) argv.push_back(args.Positional()[0]);

@@ -1,6 +1,5 @@
 #include "TemplateTree.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "corvane/ListCtrl.h"
 #include "exports/Handle.h"
 #include "surface/Template.h"
+#include "surface/TemplateCollect.h"
 #include "system/ProfileStore.h"
 
 namespace corvane::cli {
@@ -67,29 +67,6 @@ std::vector<ActionInfo> ListActions(void* list) {
 
 TemplateTree::~TemplateTree() { ACTDeleteContainer(m_root); }
 
-std::vector<std::string> TemplateTree::FolderFiles(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> others;
-  bool base = false;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    std::error_code typeError;
-    if (entry.is_directory(typeError)) continue;
-    const std::string name = entry.path().filename().string();
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.compare(dot + 1, std::string::npos, "tmp") != 0) continue;
-    if (name == "base.tmp")
-      base = true;
-    else
-      others.push_back(name);
-  }
-  if (!base) return {};
-  std::sort(others.begin(), others.end());
-  others.insert(others.begin(), "base.tmp");
-  for (std::string& name : others) name = (fs::path(folder) / name).string();
-  return others;
-}
-
 bool TemplateTree::Load(const std::string& path, std::string& error, bool keepParsed) {
   namespace fs = std::filesystem;
   std::error_code fsError;
@@ -98,7 +75,7 @@ bool TemplateTree::Load(const std::string& path, std::string& error, bool keepPa
     m_folder = true;
     // A file the library cannot read reads as an empty template: say so.
     if (!CheckListable(path, error)) return false;
-    for (const std::string& file : FolderFiles(path))
+    for (const std::string& file : CTemplateCollect::TemplateFiles(path))
       if (!CheckReadable(file, error)) return false;
     m_root = ACTCreateContainer(CORVANE_TYPE_TEMPLATE_COLLECTION);
     if (!m_root || ACTReadContainer(m_root, path.c_str()) == 0) {
@@ -106,7 +83,7 @@ bool TemplateTree::Load(const std::string& path, std::string& error, bool keepPa
       return false;
     }
     if (!keepParsed) ForgetParsedFiles();
-    const std::vector<std::string> files = FolderFiles(path);
+    const std::vector<std::string> files = CTemplateCollect::TemplateFiles(path);
     const int count = ACTGetCount(m_root);
     for (int i = 0; i < count; ++i)
       m_templates.push_back(

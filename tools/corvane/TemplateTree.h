@@ -53,9 +53,6 @@ class TemplateTree {
   // is one of the application's names), else the base template (the first).
   const TemplateInfo& Choose(const ApplicationIdentity& application) const;
 
-  // The template files of a folder in the order the library loads them.
-  static std::vector<std::string> FolderFiles(const std::string& folder);
-
  private:
   void* m_root = nullptr;
   bool m_folder = false;

@@ -166,24 +166,11 @@ class GdiDevice : public DcDevice {
   }
 
   void Rectangle(const DcState& state, const CRect& r) override {
-    if (!m_target || r.IsRectEmpty()) return;
-    Selection use(m_dc);
-    use.Clip(state);
-    use.Pen(state);
-    use.Brush(state);
-    // Without a pen GDI leaves out the right and bottom edge of the fill.
-    const int grow = state.HasPen() ? 0 : 1;
-    ::Rectangle(m_dc, r.left, r.top, r.right + grow, r.bottom + grow);
+    Outline(state, r, [&](int right, int bottom) { ::Rectangle(m_dc, r.left, r.top, right, bottom); });
   }
 
   void RoundRect(const DcState& state, const CRect& r, CPoint e) override {
-    if (!m_target || r.IsRectEmpty()) return;
-    Selection use(m_dc);
-    use.Clip(state);
-    use.Pen(state);
-    use.Brush(state);
-    const int grow = state.HasPen() ? 0 : 1;
-    ::RoundRect(m_dc, r.left, r.top, r.right + grow, r.bottom + grow, e.x, e.y);
+    Outline(state, r, [&](int right, int bottom) { ::RoundRect(m_dc, r.left, r.top, right, bottom, e.x, e.y); });
   }
 
   void FillRect(const DcState& state, const CRect& r, const GdiObjectData& brush) override {
@@ -253,6 +240,20 @@ class GdiDevice : public DcDevice {
   }
 
  private:
+  // Rectangle and RoundRect: drawn with the state's clip, pen and brush, to
+  // the right and bottom edge that draw is given.  Without a pen GDI leaves
+  // out the right and bottom edge of the fill: the shape grows by one.
+  template <typename Draw>
+  void Outline(const DcState& state, const CRect& r, Draw draw) {
+    if (!m_target || r.IsRectEmpty()) return;
+    Selection use(m_dc);
+    use.Clip(state);
+    use.Pen(state);
+    use.Brush(state);
+    const int grow = state.HasPen() ? 0 : 1;
+    draw(r.right + grow, r.bottom + grow);
+  }
+
   void Target(std::shared_ptr<GdiBitmap> bitmap) {
     m_target = std::move(bitmap);
     if (m_dc) ::SelectObject(m_dc, m_target ? static_cast<::HGDIOBJ>(m_target->Handle()) : m_original);
