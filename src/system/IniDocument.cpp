@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <new>
+
+#include "system/AsciiCase.h"
 
 namespace corvane {
 
@@ -18,11 +19,6 @@ constexpr size_t kRawScanLimit = 1024;
 // Longer lines hold no key and name no section (a section keeps where its
 // name is in 32 bits).
 constexpr size_t kMaxKeyLineLength = 0x7FFFFFFF;
-// The arena starts with small chunks (this size, then doubling) before it
-// takes whole blocks.
-constexpr size_t kFirstChunk = 1024;
-// Blocks kept for later documents: up to this many (4 MiB).
-constexpr size_t kKeptBlocks = 128;
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -34,25 +30,6 @@ inline std::string_view Trim(std::string_view text) {
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && (IsBlank(text[end - 1]) || text[end - 1] == '\r')) --end;
   return text.substr(begin, end - begin);
-}
-
-// ASCII lower case by table: names are folded on every lookup and write.
-struct LowerTable {
-  char value[256] = {};
-  constexpr LowerTable() {
-    for (int c = 0; c < 256; ++c) value[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-};
-constexpr LowerTable kLower;
-
-inline char LowerChar(char c) { return kLower.value[static_cast<unsigned char>(c)]; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && LowerChar(a[i]) != LowerChar(b[i])) return false;
-  return true;
 }
 
 // The first line of a text (up to the first LF), without the blanks and CRs
@@ -112,7 +89,7 @@ inline std::string_view CleanName(const char* text, const NameClassTable& classe
     const unsigned char c = static_cast<unsigned char>(*q);
     const unsigned char kind = classes.value[c];
     if (kind == kNameStop) break;
-    running = (running ^ static_cast<unsigned char>(LowerChar(static_cast<char>(c)))) * 16777619u;
+    running = (running ^ static_cast<unsigned char>(AsciiLowerByTable(static_cast<char>(c)))) * 16777619u;
     if (kind == kNameChar) {
       end = q + 1;
       atEnd = running;
@@ -140,123 +117,15 @@ IniDocument::IniDocument(IniDocument&&) noexcept = default;
 IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
 IniDocument::~IniDocument() = default;
 
-// ---------------------------------------------------------------- name index
-
-template <typename NameFn>
-uint32_t IniDocument::NameIndex::Find(std::string_view name, uint32_t hash, NameFn nameOf) const {
-  if (m_slots.empty()) return kNone;
-  const size_t mask = m_slots.size() - 1;
-  for (size_t i = SlotOf(hash);; i = (i + 1) & mask) {
-    const Slot& slot = m_slots[i];
-    if (slot.number == kNone) return kNone;
-    if (slot.hash == hash && EqualNoCase(nameOf(slot.number), name)) return slot.number;
-  }
-}
-
-void IniDocument::NameIndex::Insert(uint32_t hash, uint32_t number) {
-  if ((m_count + 1) * 2 > m_slots.size()) Grow();
-  const size_t mask = m_slots.size() - 1;
-  size_t i = SlotOf(hash);
-  while (m_slots[i].number != kNone) i = (i + 1) & mask;
-  m_slots[i] = Slot{hash, number};
-  ++m_count;
-}
-
-void IniDocument::NameIndex::Reserve(size_t count) {
-  size_t size = m_slots.empty() ? 32 : m_slots.size();
-  while (count * 2 > size) size *= 2;
-  if (size > m_slots.size()) Grow(size);
-}
-
-void IniDocument::NameIndex::Grow(size_t size) {
-  std::vector<Slot> old = std::move(m_slots);
-  if (size == 0) size = old.empty() ? 32 : old.size() * 2;
-  m_slots.assign(size, Slot{});
-  m_shift = 32;
-  for (size_t size = m_slots.size(); size > 1; size >>= 1) --m_shift;
-  const size_t mask = m_slots.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.number == kNone) continue;
-    size_t i = SlotOf(slot.hash);
-    while (m_slots[i].number != kNone) i = (i + 1) & mask;
-    m_slots[i] = slot;
-  }
-}
-
 // A hash of a name without letter case, so that a scan compares one number
 // per line and the indexes take names as given (no lower-case copy).
 uint32_t IniDocument::KeyHash(std::string_view key) {
   uint32_t hash = 2166136261u;
-  for (char c : key) hash = (hash ^ static_cast<unsigned char>(LowerChar(c))) * 16777619u;
+  for (char c : key) hash = (hash ^ static_cast<unsigned char>(AsciiLowerByTable(c))) * 16777619u;
   return hash;
 }
 
-// ---------------------------------------------------------------- storage
-
-namespace {
-
-struct KeptBlocks {
-  std::mutex mutex;
-  std::vector<char*> blocks;
-};
-
-KeptBlocks& TheKeptBlocks() {
-  static KeptBlocks* kept = new KeptBlocks;  // never destroyed: documents may outlive static objects
-  return *kept;
-}
-
-}  // namespace
-
-IniDocument::Block IniDocument::TakeBlock() {
-  KeptBlocks& kept = TheKeptBlocks();
-  {
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (!kept.blocks.empty()) {
-      char* block = kept.blocks.back();
-      kept.blocks.pop_back();
-      return Block(block);
-    }
-  }
-  return Block(new char[kBlockBytes]);
-}
-
-void IniDocument::BlockReturn::operator()(char* block) const {
-  KeptBlocks& kept = TheKeptBlocks();
-  {
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (kept.blocks.size() < kKeptBlocks) {
-      kept.blocks.push_back(block);
-      return;
-    }
-  }
-  delete[] block;
-}
-
-// Allocate when the arena's last chunk is full: a new chunk, small while the
-// document has added little text, then whole blocks.
-char* IniDocument::AllocateMore(size_t size) {
-  if (size > kBlockBytes / 2) {
-    // A long line gets a chunk of its own; the arena goes on where it was.
-    m_textChunks.push_back(std::unique_ptr<char[]>(new char[size]));
-    return m_textChunks.back().get();
-  }
-  if (m_nextChunk == 0) m_nextChunk = kFirstChunk;
-  while (m_nextChunk < size) m_nextChunk *= 2;
-  if (m_nextChunk < kBlockBytes) {
-    m_textChunks.push_back(std::unique_ptr<char[]>(new char[m_nextChunk]));
-    m_free = m_textChunks.back().get();
-    m_freeLeft = m_nextChunk;
-    m_nextChunk *= 2;
-  } else {
-    m_textBlocks.push_back(TakeBlock());
-    m_free = m_textBlocks.back().get();
-    m_freeLeft = kBlockBytes;
-  }
-  char* out = m_free;
-  m_free += size;
-  m_freeLeft -= size;
-  return out;
-}
+// ---------------------------------------------------------------- lines
 
 uint32_t IniDocument::AddLine(const Line& line) {
   const uint32_t number = m_lineCount++;
@@ -408,7 +277,7 @@ bool IniDocument::FindInBody(const Section& section, std::string_view key, std::
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
     const std::string_view name = Trim(line.substr(0, equals));
-    if (name.empty() || !EqualNoCase(name, key)) return;
+    if (name.empty() || !AsciiEqualsNoCase(name, key)) return;
     value = Trim(line.substr(equals + 1));
     found = true;
   });
@@ -525,7 +394,7 @@ const IniDocument::Line* IniDocument::FindKey(const Section& section, std::strin
   if (!(section.keyBits & KeyBit(hash))) return nullptr;
   for (uint32_t i = section.first; i != kNone;) {
     const Line& line = LineAt(i);
-    if (line.keyHash == hash && line.isKey && EqualNoCase(KeyOf(line), key)) return &line;
+    if (line.keyHash == hash && line.isKey && AsciiEqualsNoCase(KeyOf(line), key)) return &line;
     i = line.next;
   }
   return nullptr;
@@ -639,7 +508,7 @@ const std::string* IniDocument::Find(std::string_view section, std::string_view 
 // Fills line with "key=value" and the line end, in the arena.
 void IniDocument::AddKeyLine(Line& line, std::string_view key, std::string_view value, uint32_t hash) {
   line.length = key.size() + 1 + value.size();
-  char* out = Allocate(line.length + m_lineEnd.size());
+  char* out = m_text.Allocate(line.length + m_lineEnd.size());
   std::memcpy(out, key.data(), key.size());
   out[key.size()] = '=';
   if (!value.empty()) std::memcpy(out + key.size() + 1, value.data(), value.size());
@@ -708,7 +577,7 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
   // (Writes only ever go to the first of duplicate sections.)
   if (!section && m_lastWritten != kNone) {
     Section& last = m_sections[m_lastWritten];
-    if (last.nameHash == sectionHash && EqualNoCase(NameOf(last), sectionName)) section = &last;
+    if (last.nameHash == sectionHash && AsciiEqualsNoCase(NameOf(last), sectionName)) section = &last;
   }
   if (!section) {
     section = const_cast<Section*>(FindSection(sectionName, sectionHash));
@@ -719,7 +588,7 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
       const bool fileEmpty = &last == &m_sections.front() && last.first == kNone;
       if (!fileEmpty && last.trailing == 0) {
         Line blank;
-        char* out = Allocate(m_lineEnd.size());
+        char* out = m_text.Allocate(m_lineEnd.size());
         PutLineEnd(out);
         blank.text = out;
         blank.ended = 1;
@@ -729,7 +598,7 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
       created.hasHeader = true;
       Line header;
       header.length = sectionName.size() + 2;
-      char* out = Allocate(header.length + m_lineEnd.size());
+      char* out = m_text.Allocate(header.length + m_lineEnd.size());
       out[0] = '[';
       std::memcpy(out + 1, sectionName.data(), sectionName.size());
       out[sectionName.size() + 1] = ']';
@@ -775,7 +644,7 @@ bool IniDocument::SetCleaned(Section* section, std::string_view sectionName, uin
   // lines.  (Written out here: this is the path of every key a save adds.)
   const size_t endSize = m_lineEnd.size();
   const size_t length = keyName.size() + 1 + value.size();
-  char* out = Allocate(length + endSize);
+  char* out = m_text.Allocate(length + endSize);
   std::memcpy(out, keyName.data(), keyName.size());
   out[keyName.size()] = '=';
   if (!value.empty()) std::memcpy(out + keyName.size() + 1, value.data(), value.size());
@@ -822,12 +691,7 @@ void IniDocument::CompactIfWasteful() {
     }
   }
   m_file.reset();
-  m_textBlocks.clear();
-  m_textChunks.clear();
-  m_textChunks.push_back(std::move(text));
-  m_free = nullptr;
-  m_freeLeft = 0;
-  m_nextChunk = kBlockBytes;
+  m_text.Replace(std::move(text));
   m_wasted = 0;
 }
 
@@ -886,7 +750,7 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key, bool
   uint32_t before = kNone;
   for (uint32_t i = found->first; i != kNone; before = i, i = LineAt(i).next) {
     Line& line = LineAt(i);
-    if (!(line.isKey && line.keyHash == hash && EqualNoCase(KeyOf(line), keyName))) continue;
+    if (!(line.isKey && line.keyHash == hash && AsciiEqualsNoCase(KeyOf(line), keyName))) continue;
     if (before == kNone)
       found->first = line.next;
     else
@@ -995,7 +859,7 @@ bool IniDocument::ReplaceSection(std::string_view section, const std::vector<std
     if (text.size() > kMaxKeyLineLength) continue;
     Line line;
     line.length = text.size();
-    char* out = Allocate(text.size() + m_lineEnd.size());
+    char* out = m_text.Allocate(text.size() + m_lineEnd.size());
     std::memcpy(out, text.data(), text.size());
     PutLineEnd(out + text.size());
     line.text = out;

@@ -26,12 +26,12 @@
 // earlier section moves nothing.  A line keeps only where its text is, its
 // length and the hash of its key: the key and value are found again in the
 // text when a lookup needs them.  Sections are found through a hash index of
-// their names, and a section with many keys gets a hash index of its keys.  A
+// their names, and a section with many keys gets a hash index of its keys
+// (IniNameIndex.h).  A
 // save writes runs of lines that follow each other in memory (untouched
 // lines of the file, bodies, lines added in a row) in one piece each.  The
-// blocks of lines and the chunks of text of a document that is dropped are
-// kept for the next one (up to a few megabytes): memory the process touched
-// once costs nothing to use again, while fresh pages cost a page fault each.
+// blocks of lines and of text of a document that is dropped are kept for the
+// next one (IniArena.h).
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/IniArena.h"
+#include "system/IniNameIndex.h"
 #include "system/Utf16Text.h"
 
 namespace corvane {
@@ -112,7 +114,7 @@ class IniDocument {
   static constexpr uint32_t kMaxLines = 0xFFFFFFF0u;
 
  private:
-  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr uint32_t kNone = IniNameIndex::kNone;
 
   struct Line {
     const char* text = nullptr;  // into the file's content or the arena
@@ -126,31 +128,7 @@ class IniDocument {
         : text(text), length(length), isKey(isKey), ended(ended), keyHash(keyHash) {}
   };
 
-  // An open-addressing hash index from names (of sections, or of one
-  // section's keys) to the number of what they name; the names themselves
-  // stay in the document's text.
-  class NameIndex {
-   public:
-    // The number stored under name, or kNone; nameOf(number) gives the name
-    // stored with a number.
-    template <typename NameFn>
-    uint32_t Find(std::string_view name, uint32_t hash, NameFn nameOf) const;
-    // Adds a number whose name is not in the index yet.
-    void Insert(uint32_t hash, uint32_t number);
-    // Makes room for count names at once.
-    void Reserve(size_t count);
-
-   private:
-    struct Slot {
-      uint32_t hash = 0;
-      uint32_t number = kNone;
-    };
-    size_t SlotOf(uint32_t hash) const { return (hash * 0x9E3779B1u) >> m_shift; }
-    void Grow(size_t size = 0);  // (0: twice the slots)
-    std::vector<Slot> m_slots;  // a power of two, at most half full
-    unsigned m_shift = 32;      // 32 - log2(slots)
-    size_t m_count = 0;
-  };
+  using NameIndex = IniNameIndex;
 
   struct Section {
     uint32_t first = kNone;        // lines, linked: the header line (if any) first
@@ -178,17 +156,9 @@ class IniDocument {
     // (72 bytes: a file of many small sections holds hundreds of thousands.)
   };
 
-  // A block of memory of kBlockBytes taken from (and given back to) the
-  // blocks that dropped documents left.
-  struct BlockReturn {
-    void operator()(char* block) const;
-  };
-  using Block = std::unique_ptr<char[], BlockReturn>;
-  static constexpr size_t kBlockBytes = 32 * 1024;
-  static Block TakeBlock();
-
   static constexpr unsigned kBlockBits = 10;  // lines per block: 1,024 of 24 bytes
   static constexpr uint32_t kBlockLines = 1u << kBlockBits;
+  static_assert(kBlockLines * sizeof(Line) <= kIniBlockBytes, "a block holds its lines");
   Line& LineAt(uint32_t number) {
     return reinterpret_cast<Line*>(m_lineBlocks[number >> kBlockBits].get())[number & (kBlockLines - 1)];
   }
@@ -200,7 +170,7 @@ class IniDocument {
   // at hand without looking the block up).
   void* NextLineSlot(uint32_t number) {
     if ((number & (kBlockLines - 1)) == 0) {
-      m_lineBlocks.push_back(TakeBlock());
+      m_lineBlocks.push_back(TakeIniBlock());
       m_lastBlockLines = reinterpret_cast<Line*>(m_lineBlocks.back().get());
     }
     return m_lastBlockLines + (number & (kBlockLines - 1));
@@ -253,14 +223,6 @@ class IniDocument {
   // key's KeyHash.
   bool SetCleaned(Section* section, std::string_view sectionName, uint32_t sectionHash, std::string_view key,
                   uint32_t keyHash, std::string_view value, bool* changed);
-  char* Allocate(size_t size) {
-    if (size > m_freeLeft) return AllocateMore(size);
-    char* out = m_free;
-    m_free += size;
-    m_freeLeft -= size;
-    return out;
-  }
-  char* AllocateMore(size_t size);
   uint32_t AddLine(const Line& line);
   void AppendToSection(Section& section, uint32_t line, bool content);
   void AddKeyLine(Line& line, std::string_view key, std::string_view value, uint32_t hash);
@@ -269,14 +231,10 @@ class IniDocument {
   void CompactIfWasteful();
 
   std::unique_ptr<std::string> m_file;          // the content read (lines point into it)
-  std::vector<Block> m_textBlocks;              // the arena of added lines
-  std::vector<std::unique_ptr<char[]>> m_textChunks;  // its small first chunks, and lines longer than a block
-  char* m_free = nullptr;                       // the unused end of the arena's last chunk
-  size_t m_freeLeft = 0;
-  size_t m_nextChunk = 0;                       // the size of the next small chunk
+  IniTextArena m_text;                          // the text of added lines
   size_t m_bytes = 0;                           // of all lines, line ends included
   size_t m_wasted = 0;                          // bytes of text no line uses any more
-  std::vector<Block> m_lineBlocks;
+  std::vector<IniBlock> m_lineBlocks;
   Line* m_lastBlockLines = nullptr;             // the lines of the last block
   uint32_t m_lineCount = 0;
   std::vector<Section> m_sections;
