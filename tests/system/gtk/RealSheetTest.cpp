@@ -23,6 +23,7 @@
 #include "support/person/Person.h"
 #include "resources/DialogIds.h"
 #include "support/IconWriter.h"
+#include "support/SheetCases.h"
 #include "support/TestSupport.h"
 #include "surface/HotCell.h"
 #include "surface/Surface.h"
@@ -199,10 +200,7 @@ TEST_F(RealSheet, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) {
   corvane::test::LanguageGuard guard(1033);
   corvane::SetSystemDefaultLangID(0x0409);
   corvane::CMacroAction macro;
-  auto* original = new corvane::CActionHotKey;
-  original->m_bAlt = 1;
-  original->m_cKey = 'Q';
-  macro.Add(original);
+  corvane::CActionHotKey* original = corvane::test::AddAltQ(macro);
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     struct {
@@ -236,12 +234,7 @@ TEST_F(RealSheet, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) {
     EXPECT_FALSE(seen.altAfter);
     EXPECT_EQ(seen.keyAfter, "S");
     EXPECT_TRUE(seen.defaultGreyed);
-    if (!ok) {
-      EXPECT_EQ(macro.GetAt(0), original);
-      EXPECT_TRUE(corvane::test::IsHotKey(macro.GetAt(0), 0, 1, 0, 'Q'));
-    } else {
-      EXPECT_TRUE(corvane::test::IsHotKey(macro.GetAt(0), 1, 0, 0, 'S'));
-    }
+    corvane::test::ExpectDefaultButtonOutcome(macro, original, ok);
   }
 }
 
@@ -424,8 +417,8 @@ TEST_F(RealSheet, TheKeyboardMovesThroughTheControlsAsADialogUserExpects) {
 // ---------------------------------------------------------------------------
 // The surface and cell sheets
 
-constexpr corvane::COLORREF kFrame = corvane::RGB(200, 0, 100);
-constexpr corvane::COLORREF kBackground = corvane::RGB(10, 120, 200);
+constexpr corvane::COLORREF kFrame = corvane::test::kSheetFrame;
+constexpr corvane::COLORREF kBackground = corvane::test::kSheetBackground;
 
 std::uint32_t Rgb(corvane::COLORREF c) {
   return (static_cast<std::uint32_t>(corvane::GetRValue(c)) << 16) | (corvane::GetGValue(c) << 8) | corvane::GetBValue(c);
@@ -433,17 +426,10 @@ std::uint32_t Rgb(corvane::COLORREF c) {
 
 // A surface of one cell, its font the face at 12 points.
 std::unique_ptr<corvane::CSurface> MakeSurface(const char* face = "DejaVu Sans") {
-  auto surface = std::make_unique<corvane::CSurface>();
+  auto surface = corvane::test::OneCellSurface();
   std::snprintf(surface->m_lfDefault.lfFaceName, sizeof surface->m_lfDefault.lfFaceName, "%s", face);
   surface->m_lfDefault.lfHeight = 12;
   surface->m_lfDefault.lfWeight = 400;
-  surface->m_nCellCount = 1;
-  surface->m_dwStyle = 0;
-  surface->m_crFrame = kFrame;
-  surface->m_crBackground = kBackground;
-  corvane::CHotCell* cell = surface->GetCell(0, FALSE);
-  cell->SetContainerRect(corvane::CRect(200, 200, 900, 700));
-  cell->m_rcActive = corvane::CRect(200, 200, 900, 700);
   return surface;
 }
 
@@ -628,15 +614,8 @@ TEST_F(RealSheet, TheFontChooserReachesTheSurface) {
 TEST_F(RealSheet, TheIconPageShowsTheFilesIconsAndAClickChoosesOne) {
   corvane::test::LanguageGuard guard(1033);
   corvane::test::TempDir dir;
-  const std::string file = dir.file("three.dll");
-  const std::vector<corvane::BYTE> bytes = corvane::test::PeWithIcons(
-      {corvane::test::DibIconImage(32, 0xFFFF0000), corvane::test::DibIconImage(32, 0xFF00FF00),
-       corvane::test::DibIconImage(32, 0xFF0000FF)});
-  corvane::test::WriteFile(file, std::string(bytes.begin(), bytes.end()));
   corvane::CHotCell cell;
-  cell.SetContainerRect(corvane::CRect(0, 0, 100, 100));
-  cell.m_strIconFile = file.c_str();
-  cell.m_nIconIndex = 0;
+  corvane::test::ShowThreeIcons(dir, cell);
   struct {
     int items = 0, red = 0, green = 0, blue = 0;
     bool browseBitmap = false, iconRadio = false, closed = false;

@@ -20,6 +20,7 @@
 #include "dialogs/SheetFixture.h"
 #include "macros/MacroAction.h"
 #include "support/IconWriter.h"
+#include "support/SheetCases.h"
 #include "support/TestSupport.h"
 #include "surface/HotCell.h"
 #include "surface/Surface.h"
@@ -308,10 +309,7 @@ TEST(RealSheetOnDisplay, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) 
   corvane::test::LanguageGuard guard(1033);
   corvane::SetSystemDefaultLangID(0x0409);
   corvane::CMacroAction macro;
-  auto* original = new corvane::CActionHotKey;
-  original->m_bAlt = 1;
-  original->m_cKey = 'Q';
-  macro.Add(original);
+  corvane::CActionHotKey* original = corvane::test::AddAltQ(macro);
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     struct {
@@ -347,12 +345,7 @@ TEST(RealSheetOnDisplay, TheDefaultButtonFillsItsPresetAndCancelChangesNothing) 
     EXPECT_FALSE(seen.altAfter);
     EXPECT_EQ(seen.keyAfter, L"S");
     EXPECT_TRUE(seen.defaultGreyed);
-    if (!ok) {
-      EXPECT_EQ(macro.GetAt(0), original);
-      EXPECT_TRUE(corvane::test::IsHotKey(macro.GetAt(0), 0, 1, 0, 'Q'));
-    } else {
-      EXPECT_TRUE(corvane::test::IsHotKey(macro.GetAt(0), 1, 0, 0, 'S'));
-    }
+    corvane::test::ExpectDefaultButtonOutcome(macro, original, ok);
   }
 }
 
@@ -454,23 +447,12 @@ TEST(RealSheetOnDisplay, AFileChosenInTheRealOpenFileDialogBecomesTheProgram) {
 // ---------------------------------------------------------------------------
 // The surface and cell sheets
 
-constexpr COLORREF kFrame = RGB(200, 0, 100);
-constexpr COLORREF kBackground = RGB(10, 120, 200);
-
-std::unique_ptr<corvane::CSurface> MakeSurface() {
-  auto surface = std::make_unique<corvane::CSurface>();
-  surface->m_nCellCount = 1;
-  surface->m_dwStyle = 0;
-  surface->m_crFrame = kFrame;
-  surface->m_crBackground = kBackground;
-  corvane::CHotCell* cell = surface->GetCell(0, FALSE);
-  cell->SetContainerRect(corvane::CRect(200, 200, 900, 700));
-  cell->m_rcActive = corvane::CRect(200, 200, 900, 700);
-  return surface;
-}
+constexpr COLORREF kFrame = corvane::test::kSheetFrame;
+constexpr COLORREF kBackground = corvane::test::kSheetBackground;
+using corvane::test::OneCellSurface;
 
 TEST(RealSheetOnDisplay, TickingFrameBorderPaintsThePreviewAndSetsTheStyleBit) {
-  auto surface = MakeSurface();
+  auto surface = OneCellSurface();
   struct {
     int background = 0, frameBefore = -1, frameAfter = 0;
     COLORREF frameSwatch = 0;
@@ -506,7 +488,7 @@ TEST(RealSheetOnDisplay, TickingFrameBorderPaintsThePreviewAndSetsTheStyleBit) {
 // colour chosen there goes into the copy (swatch and preview show it) and,
 // on OK, into the surface.
 TEST(RealSheetOnDisplay, AColourChosenInTheRealColourDialogReachesTheSurface) {
-  auto surface = MakeSurface();
+  auto surface = OneCellSurface();
   const COLORREF chosen = RGB(30, 160, 90);
   struct {
     std::wstring dialogCaption;
@@ -545,7 +527,7 @@ TEST(RealSheetOnDisplay, AColourChosenInTheRealColourDialogReachesTheSurface) {
 // surface's font (a face the test machine has); a size of 16 points typed
 // there comes back as 16 points, with the face name.
 TEST(RealSheetOnDisplay, AFontChosenInTheRealFontDialogReachesTheSurfaceInPoints) {
-  auto surface = MakeSurface();
+  auto surface = OneCellSurface();
   std::snprintf(surface->m_lfDefault.lfFaceName, sizeof surface->m_lfDefault.lfFaceName, "DejaVu Sans");
   surface->m_lfDefault.lfHeight = 12;
   surface->m_lfDefault.lfWeight = 400;
@@ -587,15 +569,8 @@ TEST(RealSheetOnDisplay, AFontChosenInTheRealFontDialogReachesTheSurfaceInPoints
 // (The sample icons are one colour with their left half transparent.)
 TEST(RealSheetOnDisplay, TheIconPageShowsTheFilesIconsAndAClickChoosesOne) {
   corvane::test::TempDir dir;
-  const std::string file = dir.file("three.dll");
-  const std::vector<BYTE> bytes = corvane::test::PeWithIcons({corvane::test::DibIconImage(32, 0xFFFF0000),
-                                                              corvane::test::DibIconImage(32, 0xFF00FF00),
-                                                              corvane::test::DibIconImage(32, 0xFF0000FF)});
-  corvane::test::WriteFile(file, std::string(bytes.begin(), bytes.end()));
   corvane::CHotCell cell;
-  cell.SetContainerRect(corvane::CRect(0, 0, 100, 100));
-  cell.m_strIconFile = file.c_str();
-  cell.m_nIconIndex = 0;
+  corvane::test::ShowThreeIcons(dir, cell);
   struct {
     int items = 0, images = 0, markedFirst = -1, red = 0, green = 0, blue = 0;
     bool browseBitmap = false, iconRadio = false, closed = false;
