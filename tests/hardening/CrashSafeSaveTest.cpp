@@ -55,11 +55,9 @@ struct KillStats {
   int strayWithFileExtension = 0;  // strays whose name ends like the file's
 };
 
-// How long a freshly forked child takes for its first two saves, in
-// microseconds.  A child's first save is much slower than the parent's (its
-// pages are copied on first write, more so under a sanitizer), so the delays
-// of the kills are measured on a child, not taken from the parent's saves.
-double MicrosOfTwoChildSaves(ChildState& state, const std::function<void(ChildState&)>& saveLoop) {
+// Forks a child that runs saveLoop(state) and answers once its first save
+// has started.
+pid_t StartSaving(ChildState& state, const std::function<void(ChildState&)>& saveLoop) {
   state.phase = 0;
   state.saves = 0;
   const pid_t child = ::fork();
@@ -68,6 +66,15 @@ double MicrosOfTwoChildSaves(ChildState& state, const std::function<void(ChildSt
     ::_exit(0);
   }
   for (int waited = 0; state.phase == 0 && waited < 100000; ++waited) ::usleep(20);
+  return child;
+}
+
+// How long a freshly forked child takes for its first two saves, in
+// microseconds.  A child's first save is much slower than the parent's (its
+// pages are copied on first write, more so under a sanitizer), so the delays
+// of the kills are measured on a child, not taken from the parent's saves.
+double MicrosOfTwoChildSaves(ChildState& state, const std::function<void(ChildState&)>& saveLoop) {
+  const pid_t child = StartSaving(state, saveLoop);
   const auto start = std::chrono::steady_clock::now();
   for (int waited = 0; state.saves < 2 && waited < 1000000; ++waited) ::usleep(10);
   const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -93,16 +100,9 @@ KillStats KillRepeatedly(int count, double saveMicros, const std::function<void(
   for (int i = 0; i < count; ++i) {
     if (i >= count / 2 && stats.afterASave == 0 && maxDelay < 10000000) maxDelay *= 2;
     std::uniform_int_distribution<int> delay(0, maxDelay);
-    state->phase = 0;
-    state->saves = 0;
-    const pid_t child = ::fork();
-    if (child == 0) {
-      saveLoop(*state);
-      ::_exit(0);
-    }
     // The delay counts from the start of the first save, so that the kills
     // fall inside and between saves rather than into the child's start.
-    for (int waited = 0; state->phase == 0 && waited < 100000; ++waited) ::usleep(20);
+    const pid_t child = StartSaving(*state, saveLoop);
     ::usleep(static_cast<useconds_t>(delay(random)));
     ::kill(child, SIGKILL);
     int status = 0;

@@ -15,16 +15,21 @@
 
 namespace corvane::cli {
 
+#if !defined(_WIN32)
+std::string OwnProgram() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+#endif
+
 std::string SampleFolder() {
   if (const char* sample = std::getenv("CORVANE_SAMPLE")) return sample;
 #if defined(CORVANE_SAMPLE_FROM_BINDIR) && !defined(_WIN32)
   // An installed program's own sample, beside it in the data folder.
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length > 0) {
-    const auto installed = (std::filesystem::path(std::string(self, static_cast<size_t>(length))).parent_path() /
-                            CORVANE_SAMPLE_FROM_BINDIR)
-                               .lexically_normal();
+  if (const std::string self = OwnProgram(); !self.empty()) {
+    const auto installed =
+        (std::filesystem::path(self).parent_path() / CORVANE_SAMPLE_FROM_BINDIR).lexically_normal();
     std::error_code error;
     if (std::filesystem::is_directory(installed, error)) return installed.string();
   }

@@ -35,6 +35,10 @@ int ShowSurface(const std::string& path, bool json, bool tablet = false);
 // set when the words name no model or several.
 bool ChooseTablet(const std::string& words, std::string& label, std::string& error);
 
+#if !defined(_WIN32)
+// This program's own file (empty when the system cannot tell).
+std::string OwnProgram();
+#endif
 // The bundled sample (examples/): CORVANE_SAMPLE, else the installed one
 // beside this program in the data folder, else the source tree's.
 std::string SampleFolder();

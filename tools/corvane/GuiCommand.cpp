@@ -39,12 +39,6 @@ const char* kGuiHelp =
     "                  attached)\n"
     "See docs/gui.md.\n";
 
-std::string OwnProgram() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
-}
-
 bool Executable(const std::string& path) { return !path.empty() && access(path.c_str(), X_OK) == 0; }
 
 // The window's program: CORVANE_GUI_PROGRAM, else where this install put it

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "corvane/Corvane.h"
@@ -28,10 +29,11 @@ bool IsTemplateName(const std::string& name) {
   return dot != std::string::npos && name.compare(dot + 1, std::string::npos, "tmp") == 0;
 }
 
-// A count as the profile functions read it: the leading decimal digits.
-long CountOf(const IniDocument& document, const std::string& section) {
+// A count as the profile functions read it: the leading decimal digits;
+// none when the section has no Count.
+std::optional<long> CountOf(const IniDocument& document, const std::string& section) {
   std::string_view value;
-  if (!document.Find(section, "Count", value)) return 0;
+  if (!document.Find(section, "Count", value)) return std::nullopt;
   const std::string text(value);
   return std::strtol(text.c_str(), nullptr, 10);
 }
@@ -43,19 +45,19 @@ bool EndsWhole(const IniDocument& document, std::string& problem) {
   // Every writer puts the Count after the template's names: a file without
   // one was cut inside its first section (a template with no macros says
   // Count=0).
-  std::string_view count;
-  if (!document.Find("Template", "Count", count)) {
+  const std::optional<long> count = CountOf(document, "Template");
+  if (!count) {
     problem = "its [Template] section has no Count";
     return false;
   }
-  const long macros = CountOf(document, "Template");
+  const long macros = *count;
   if (macros <= 0) return true;
   const std::string last = "MacroSection." + std::to_string(macros);
   if (!document.HasSection(last)) {
     problem = "it ends before " + last + " (its Count is " + std::to_string(macros) + ")";
     return false;
   }
-  const long actions = CountOf(document, last);
+  const long actions = CountOf(document, last).value_or(0);
   if (actions <= 0) return true;
   char action[64];
   std::snprintf(action, sizeof action, "%s.%02ld", last.c_str(), actions);

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "system/DynamicLibrary.h"
+
 namespace corvane {
 
 namespace {
@@ -23,12 +25,8 @@ std::string ModulePath() {
   if (const char* path = std::getenv("CORVANE_TOOLKIT_MODULE"); path && *path) return path;
   // Beside the library (libcorvane.so and its corvane/ folder), then where
   // the module is installed, then where this build made it.
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&GetToolkit), &info) && info.dli_fname) {
-    const std::string self = info.dli_fname;
-    const std::size_t slash = self.rfind('/');
-    const std::string beside =
-        (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/corvane/libcorvane-gtk.so";
+  if (const std::string own = CodeFolder(); !own.empty()) {
+    const std::string beside = own + "/corvane/libcorvane-gtk.so";
     if (Exists(beside)) return beside;
   }
   for (const char* folder : {CORVANE_MODULE_INSTALL_DIR, CORVANE_MODULE_BUILD_DIR}) {
